@@ -1,0 +1,57 @@
+#pragma once
+// The application object shared by the window programs: program title,
+// error box, message dialogs, the regional decimal symbol, and the one way
+// to connect a handler so that an error escaping it reaches the error box.
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+// FRAMETURN.EXE -> "Frameturn", /usr/bin/frameturnb -> "Frameturnb":
+// the file name without folder and from its first "." on, every character
+// after the first in lower case.
+QString program_title(const QString& executable_path);
+
+// "File not found" -> "File not found."; a message whose last character
+// sorts at or before "." in character-code order is left alone.
+QString with_full_stop(const QString& message);
+
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    // The first character of the system locale's decimal point, read at
+    // start and again when the system announces a change of locale.
+    static char decimal_symbol();
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// Modal, stop icon, one "OK", captioned with the program title.
+void show_error_box(const QString& message);
+// Modal, no icon, one "OK" (default and cancel), caption the program title,
+// centred, word-wrapped to at most half the screen's width.
+void show_message_dialog(const QString& text);
+// As show_message_dialog, captioned "Information" with the information icon.
+void show_information(const QString& text);
+
+// Runs an action; an exception escaping it is shown in the error box and
+// never reaches Qt.
+void run_guarded(const std::function<void()>& action);
+
+// Wraps a handler for QObject::connect:
+//   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+template <class Handler>
+auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)](auto&&... args) {
+        run_guarded([&] { handler(std::forward<decltype(args)>(args)...); });
+    };
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// Files with Windows semantics on POSIX.
+//
+// Every file is shared with others for reading only: a handle with read
+// access takes a shared open-file-description lock, a handle with write
+// access an exclusive one, so readers coexist and any writer conflicts with
+// every other handle (code 32), as on Windows. Every function returns 0 on
+// success or a Windows error code; nothing here throws.
+
+#include <cstddef>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+enum class Access { read, write, read_write };
+
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    ~File();  // releases the file silently if it is still open
+
+    bool is_open() const noexcept { return open_; }
+
+    // One system call each (retried only on EINTR): `done` is what it moved.
+    int read(void* buffer, std::size_t size, std::size_t& done);
+    int write(const void* buffer, std::size_t size, std::size_t& done);
+    int close();
+
+private:
+    friend int open_existing(std::string_view, Access, File&);
+    friend int create_always(std::string_view, Access, File&);
+    File(int fd, bool owns) : fd_(fd), open_(true), owns_(owns) {}
+
+    int fd_ = -1;
+    bool open_ = false;
+    bool owns_ = false;  // false for the standard input, which is never closed
+};
+
+// Opens an existing file. The empty path opens the process's standard input
+// (read access only); without one, the open succeeds and every read fails.
+int open_existing(std::string_view path, Access access, File& file);
+
+// Creates a file or empties an existing one. The lock is taken before the
+// file is truncated, so a file held by another handle is never emptied.
+// A file without any write permission bit counts as read-only (code 5),
+// also for root, as the read-only attribute does on Windows.
+int create_always(std::string_view path, Access access, File& file);
+
+// A window program has no standard input: after this call the empty path
+// opens a handle whose every read fails with code 6.
+void forget_standard_input();
+
+// errno of a failed call on `native_path` as a Windows error code.
+int windows_code(int error, std::string_view native_path = {});
+
+// The system calls beneath File, replaceable so that tests can inject a
+// failed read, a short write or a full disk.
+struct SystemCalls {
+    ssize_t (*read)(int fd, void* buffer, std::size_t size);
+    ssize_t (*write)(int fd, const void* buffer, std::size_t size);
+    int (*close)(int fd);
+};
+SystemCalls& system_calls();
+SystemCalls real_system_calls();
+
+}  // namespace platform
