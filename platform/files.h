@@ -34,11 +34,10 @@ public:
 private:
     friend int open_existing(std::string_view, Access, File&);
     friend int create_always(std::string_view, Access, File&);
-    File(int fd, bool owns) : fd_(fd), open_(true), owns_(owns) {}
+    explicit File(int fd) : fd_(fd), open_(true) {}
 
     int fd_ = -1;
     bool open_ = false;
-    bool owns_ = false;  // false for the standard input, which is never closed
 };
 
 // Opens an existing file. The empty path opens the process's standard input

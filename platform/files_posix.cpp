@@ -1,0 +1,237 @@
+#include "platform/files.h"
+
+#include "platform/errors.h"
+#include "platform/paths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+ssize_t system_read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+ssize_t system_write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
+int system_close(int fd) { return ::close(fd); }
+
+bool standard_input_forgotten = false;
+
+std::string parent_of(std::string_view native)
+{
+    auto slash = native.find_last_of('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return std::string(native.substr(0, slash));
+}
+
+// Shares the file for reading only: readers take a shared lock, writers an
+// exclusive one; either fails at once on a conflict.
+int take_sharing_lock(int fd, Access access)
+{
+    struct flock lock {};
+    lock.l_type = access == Access::read ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return 0;
+    if (errno == EAGAIN || errno == EACCES)
+        return code::sharing_violation;
+    return 0;  // a pipe or device without lock support is not shared anyway
+}
+
+int open_flags(Access access)
+{
+    switch (access) {
+    case Access::read: return O_RDONLY;
+    case Access::write: return O_WRONLY;
+    case Access::read_write: break;
+    }
+    return O_RDWR;
+}
+
+// Opens, checks and locks; `create` makes a missing file and empties the
+// file once the lock is held.
+int open_shared(std::string_view path, Access access, bool create, int& fd_out)
+{
+    std::string native;
+    if (int code = paths::to_native(path, native))
+        return code;
+
+    int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY;
+    if (create)
+        flags |= O_CREAT;
+    int fd = ::open(native.c_str(), flags, 0666);
+    if (fd < 0) {
+        // A folder cannot be opened as a file on Windows either.
+        struct stat st {};
+        if (errno != EISDIR || ::stat(native.c_str(), &st) != 0)
+            return windows_code(errno, native);
+        return code::access_denied;
+    }
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int code = windows_code(errno, native);
+        ::close(fd);
+        return code;
+    }
+    int refusal = 0;
+    if (S_ISDIR(st.st_mode))
+        refusal = code::access_denied;
+    else if (access != Access::read && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+        refusal = code::access_denied;  // the read-only attribute binds root too
+    else
+        refusal = take_sharing_lock(fd, access);
+    if (refusal == 0 && create && S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
+        refusal = windows_code(errno, native);
+    if (refusal != 0) {
+        ::close(fd);
+        return refusal;
+    }
+    fd_out = fd;
+    return 0;
+}
+
+}  // namespace
+
+SystemCalls real_system_calls() { return {system_read, system_write, system_close}; }
+
+SystemCalls& system_calls()
+{
+    static SystemCalls calls = real_system_calls();
+    return calls;
+}
+
+int windows_code(int error, std::string_view native_path)
+{
+    switch (error) {
+    case ENOENT: {
+        struct stat st {};
+        bool parent_exists = !native_path.empty()
+            && ::stat(parent_of(native_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        return parent_exists ? code::file_not_found : code::path_not_found;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return code::path_not_found;
+    case EMFILE:
+    case ENFILE: return code::too_many_open_files;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return code::access_denied;
+    case EBADF: return code::invalid_handle;
+    case EAGAIN:
+    case ETXTBSY:
+    case EBUSY: return code::sharing_violation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return code::disk_full;
+    case EEXIST: return code::already_exists;
+    default: return code::io_device;
+    }
+}
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), open_(other.open_)
+{
+    other.fd_ = -1;
+    other.open_ = false;
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        if (open_)
+            close();
+        fd_ = other.fd_;
+        open_ = other.open_;
+        other.fd_ = -1;
+        other.open_ = false;
+    }
+    return *this;
+}
+
+File::~File()
+{
+    if (open_)
+        close();
+}
+
+int File::read(void* buffer, std::size_t size, std::size_t& done)
+{
+    done = 0;
+    for (;;) {
+        ssize_t n = system_calls().read(fd_, buffer, size);
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return windows_code(errno);
+    }
+}
+
+int File::write(const void* buffer, std::size_t size, std::size_t& done)
+{
+    done = 0;
+    for (;;) {
+        ssize_t n = system_calls().write(fd_, buffer, size);
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return windows_code(errno);
+    }
+}
+
+int File::close()
+{
+    if (!open_)
+        return code::invalid_handle;
+    open_ = false;
+    int fd = fd_;
+    fd_ = -1;
+    if (fd < 0)
+        return 0;  // a missing standard input closes without complaint
+    // Closing a descriptor releases its open-file-description lock with it.
+    if (system_calls().close(fd) != 0 && errno != EINTR)
+        return windows_code(errno);
+    return 0;
+}
+
+int open_existing(std::string_view path, Access access, File& file)
+{
+    if (file.is_open())
+        file.close();
+    if (path.empty()) {
+        int fd = standard_input_forgotten ? -1 : ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        file = File(fd);
+        return 0;
+    }
+    int fd = -1;
+    if (int code = open_shared(path, access, false, fd))
+        return code;
+    file = File(fd);
+    return 0;
+}
+
+int create_always(std::string_view path, Access access, File& file)
+{
+    if (file.is_open())
+        file.close();
+    int fd = -1;
+    if (int code = open_shared(path, access, true, fd))
+        return code;
+    file = File(fd);
+    return 0;
+}
+
+void forget_standard_input() { standard_input_forgotten = true; }
+
+}  // namespace platform
