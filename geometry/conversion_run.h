@@ -33,4 +33,11 @@ struct RunOptions {
 // and what the output's buffer held is written out.
 std::int32_t convert(const RunInputs& inputs, const RunOptions& options = {});
 
+// Atom lines missing at the end of the input are written as zero atoms, but
+// past this many atoms of one geometry the run stops at the end of the input.
+inline constexpr std::int32_t completion_limit = 100000;
+
+// count + 1, or platform::Error("Integer overflow") past 2147483647.
+std::int32_t next_geometry_count(std::int32_t count);
+
 }  // namespace geometry

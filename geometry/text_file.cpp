@@ -1,0 +1,248 @@
+#include "geometry/text_file.h"
+
+#include "geometry/integer_field.h"
+#include "geometry/io_status.h"
+#include "geometry/real_reading.h"
+#include "geometry/real_writing.h"
+#include "platform/errors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace geometry {
+
+namespace {
+
+constexpr int separator_limit = 32;  // codes 0 to 32 separate fields
+
+// Open, create and close end here: any failure recorded by then, whatever
+// set it, is raised once and cleared.
+void raise_pending_status()
+{
+    if (std::int32_t status = status_query())
+        throw platform::IoError(status);
+}
+
+}  // namespace
+
+TextFile::TextFile(std::size_t block_size) : buffer_(std::max<std::size_t>(block_size, 1)) {}
+
+TextFile::~TextFile() { release(); }
+
+void TextFile::release() noexcept
+{
+    if (mode_ == Mode::closed)
+        return;
+    // A run ended by an error still keeps what it wrote; its failures are
+    // not reported and must not leak into the status.
+    std::int32_t saved = status_query();
+    if (mode_ == Mode::writing)
+        flush();
+    file_.close();
+    mode_ = Mode::closed;
+    status_query();
+    set_status(saved);
+}
+
+void TextFile::open_for_reading(std::string_view path)
+{
+    release();
+    if (int code = platform::open_existing(path, platform::Access::read, file_))
+        set_status(code);
+    else
+        mode_ = Mode::reading;
+    position_ = filled_ = 0;
+    raise_pending_status();
+}
+
+void TextFile::create(std::string_view path)
+{
+    release();
+    if (int code = platform::create_always(path, platform::Access::write, file_))
+        set_status(code);
+    else
+        mode_ = Mode::writing;
+    position_ = filled_ = 0;
+    raise_pending_status();
+}
+
+void TextFile::close()
+{
+    if (mode_ == Mode::writing)
+        flush();
+    if (mode_ != Mode::closed) {
+        if (int code = file_.close())
+            set_status(code);
+    }
+    mode_ = Mode::closed;
+    raise_pending_status();
+}
+
+// ---- reading
+
+bool TextFile::fill()
+{
+    position_ = filled_ = 0;
+    if (mode_ != Mode::reading)
+        return false;
+    std::size_t got = 0;
+    if (int code = file_.read(buffer_.data(), buffer_.size(), got)) {
+        set_status(code);
+        return false;  // delivers the end of input; the next read asks again
+    }
+    filled_ = got;
+    return got > 0;
+}
+
+int TextFile::peek()
+{
+    if (position_ == filled_ && !fill())
+        return end_of_input;
+    return static_cast<unsigned char>(buffer_[position_]);
+}
+
+std::string TextFile::read_line()
+{
+    std::string text;
+    while (position_ < filled_ || fill()) {
+        const char* begin = buffer_.data() + position_;
+        const char* end = buffer_.data() + filled_;
+        const char* line_feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+        const char* stop = line_feed ? line_feed : end;
+        // A CR before the LF belongs to the line end, and any other CR is
+        // dropped: either way no CR reaches the text.
+        for (const char* p = begin; p < stop; ++p) {
+            if (*p != '\r')
+                text.push_back(*p);
+        }
+        position_ = static_cast<std::size_t>(stop - buffer_.data());
+        if (line_feed)
+            break;
+    }
+    return text;
+}
+
+void TextFile::skip_line()
+{
+    while (position_ < filled_ || fill()) {
+        for (; position_ < filled_; ++position_) {
+            char c = buffer_[position_];
+            if (c == ctrl_z)
+                return;
+            if (c == '\n') {
+                ++position_;
+                return;
+            }
+        }
+    }
+}
+
+bool TextFile::at_end()
+{
+    int c = peek();
+    return c == end_of_input || c == ctrl_z;
+}
+
+std::string_view TextFile::read_token(char* token, std::size_t limit)
+{
+    for (;;) {
+        int c = peek();
+        if (c == end_of_input || c == ctrl_z)
+            return {};
+        if (c > separator_limit)
+            break;
+        ++position_;
+    }
+    std::size_t length = 0;
+    while (length < limit) {
+        int c = peek();
+        if (c == end_of_input || c <= separator_limit)
+            break;
+        token[length++] = static_cast<char>(c);
+        ++position_;
+    }
+    return {token, length};
+}
+
+std::int32_t TextFile::read_integer()
+{
+    char token[integer_token_limit];
+    std::string_view text = read_token(token, integer_token_limit);
+    if (text.empty())
+        return 0;
+    IntegerParse parsed = parse_integer(text);
+    if (!parsed.ok)
+        set_status(platform::code::invalid_numeric_input);
+    return parsed.value;
+}
+
+double TextFile::read_real()
+{
+    char token[real_token_limit];
+    std::string_view text = read_token(token, real_token_limit);
+    if (text.empty())
+        return 0.0;
+    RealParse parsed = parse_real(text);
+    switch (parsed.status) {
+    case RealParse::Status::ok: break;
+    case RealParse::Status::malformed: set_status(platform::code::invalid_numeric_input); break;
+    case RealParse::Status::overflow: throw platform::Error("Floating point overflow");
+    }
+    return parsed.value;
+}
+
+// ---- writing
+
+bool TextFile::flush()
+{
+    std::size_t written = 0;
+    while (written < position_) {
+        std::size_t done = 0;
+        int code = file_.write(buffer_.data() + written, position_ - written, done);
+        if (code == 0 && done == 0)
+            code = platform::code::disk_full;  // a device that accepts nothing
+        if (code != 0) {
+            set_status(code);
+            position_ = 0;  // the buffered characters are lost
+            return false;
+        }
+        written += done;
+    }
+    position_ = 0;
+    return true;
+}
+
+void TextFile::write_item(std::string_view item)
+{
+    if (mode_ != Mode::writing)
+        return;
+    while (!item.empty()) {
+        std::size_t room = buffer_.size() - position_;
+        std::size_t n = std::min(room, item.size());
+        std::memcpy(buffer_.data() + position_, item.data(), n);
+        position_ += n;
+        item.remove_prefix(n);
+        if (position_ == buffer_.size() && !flush())
+            return;  // the rest of the item is dropped
+    }
+}
+
+void TextFile::write_text(std::string_view text) { write_item(text); }
+
+void TextFile::write_integer(std::int32_t value, int width)
+{
+    item_.clear();
+    append_integer(item_, value, width);
+    write_item(item_);
+}
+
+void TextFile::write_real(double value, int width, int decimals)
+{
+    item_.clear();
+    append_real(item_, value, width, decimals);
+    write_item(item_);
+}
+
+void TextFile::write_line_end() { write_item("\r\n"); }
+
+}  // namespace geometry

@@ -1,0 +1,70 @@
+#pragma once
+// A geometry file opened for reading or for writing, read and written in
+// blocks. Reads and writes never throw for a failed system call: they set
+// the I/O status and go on. Open, create and close end with a check that
+// raises platform::IoError when the status is not 0.
+//
+// End of input is the physical end of the file or the first Ctrl-Z that a
+// field read, a line skip or at_end() meets; it is never consumed. A title
+// read keeps a Ctrl-Z as an ordinary character, so the bytes read never
+// depend on where the blocks begin.
+
+#include "platform/files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geometry {
+
+class TextFile {
+public:
+    explicit TextFile(std::size_t block_size = 128);
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    // Releases the file; what a writer's buffer holds is written out first.
+    ~TextFile();
+
+    void open_for_reading(std::string_view path);  // "" is the standard input
+    void create(std::string_view path);
+    void close();
+
+    // Reading.
+    std::string read_line();     // up to the next LF, without CRs; LF stays unread
+    std::int32_t read_integer();  // a malformed token sets status 106
+    double read_real();           // throws platform::Error on overflow
+    void skip_line();             // up to and including the next LF
+    bool at_end();                // consumes nothing
+
+    // Writing.
+    void write_text(std::string_view text);
+    void write_integer(std::int32_t value, int width);
+    void write_real(double value, int width, int decimals);
+    void write_line_end();
+
+private:
+    static constexpr int end_of_input = -1;
+    static constexpr char ctrl_z = 26;
+    static constexpr std::size_t integer_token_limit = 32;
+    static constexpr std::size_t real_token_limit = 64;
+
+    int peek();  // the next byte, or end_of_input at the physical end
+    bool fill();
+    std::string_view read_token(char* token, std::size_t limit);
+    void write_item(std::string_view item);
+    bool flush();
+    void release() noexcept;
+
+    enum class Mode { closed, reading, writing };
+
+    platform::File file_;
+    Mode mode_ = Mode::closed;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    std::string item_;  // scratch for formatting one number
+};
+
+}  // namespace geometry
