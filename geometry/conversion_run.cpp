@@ -25,7 +25,10 @@ std::int32_t convert(const RunInputs& inputs, const RunOptions& options)
     TextFile input(options.block_size);
     TextFile output(options.block_size);
     input.open_for_reading(inputs.input_path);
-    output.create(inputs.output_path);
+    if (inputs.output_to_standard_output)
+        output.create_standard_output();
+    else
+        output.create(inputs.output_path);
 
     std::int32_t count = 0;
     for (;;) {

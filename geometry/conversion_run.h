@@ -13,6 +13,7 @@ namespace geometry {
 struct RunInputs {
     std::string input_path;   // "" reads the standard input
     std::string output_path;
+    bool output_to_standard_output = false;  // instead of output_path
     std::string angle_text;   // degrees, with the regional decimal symbol
     Axis axis = Axis::x;
     AtomLayout layout = AtomLayout::plain;

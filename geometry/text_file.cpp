@@ -66,6 +66,17 @@ void TextFile::create(std::string_view path)
     raise_pending_status();
 }
 
+void TextFile::create_standard_output()
+{
+    release();
+    if (int code = platform::open_standard_output(file_))
+        set_status(code);
+    else
+        mode_ = Mode::writing;
+    position_ = filled_ = 0;
+    raise_pending_status();
+}
+
 void TextFile::close()
 {
     if (mode_ == Mode::writing)

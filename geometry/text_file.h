@@ -29,6 +29,7 @@ public:
 
     void open_for_reading(std::string_view path);  // "" is the standard input
     void create(std::string_view path);
+    void create_standard_output();
     void close();
 
     // Reading.

@@ -31,10 +31,11 @@ public:
     int write(const void* buffer, std::size_t size, std::size_t& done);
     int close();
 
-private:
-    friend int open_existing(std::string_view, Access, File&);
-    friend int create_always(std::string_view, Access, File&);
+    // Takes ownership of an open descriptor; -1 gives a handle whose every
+    // call fails with code 6.
     explicit File(int fd) : fd_(fd), open_(true) {}
+
+private:
 
     int fd_ = -1;
     bool open_ = false;
@@ -49,6 +50,11 @@ int open_existing(std::string_view path, Access access, File& file);
 // A file without any write permission bit counts as read-only (code 5),
 // also for root, as the read-only attribute does on Windows.
 int create_always(std::string_view path, Access access, File& file);
+
+// The process's standard output, for writing. Like the standard input, it
+// is shared for reading only when it is a regular file, so a pipeline can
+// never write the file it reads; it is never emptied.
+int open_standard_output(File& file);
 
 // A window program has no standard input: after this call the empty path
 // opens a handle whose every read fails with code 6.

@@ -96,6 +96,22 @@ int open_shared(std::string_view path, Access access, bool create, int& fd_out)
     return 0;
 }
 
+// A descriptor of our own for fd 0 or 1, locked like any file we open when
+// it is a regular file. A missing stream gives a handle whose calls fail.
+int open_standard_stream(int standard_fd, Access access, File& file)
+{
+    int fd = ::fcntl(standard_fd, F_DUPFD_CLOEXEC, 0);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (int code = take_sharing_lock(fd, access)) {
+            ::close(fd);
+            return code;
+        }
+    }
+    file = File(fd);
+    return 0;
+}
+
 }  // namespace
 
 SystemCalls real_system_calls() { return {system_read, system_write, system_close}; }
@@ -210,9 +226,11 @@ int open_existing(std::string_view path, Access access, File& file)
     if (file.is_open())
         file.close();
     if (path.empty()) {
-        int fd = standard_input_forgotten ? -1 : ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-        file = File(fd);
-        return 0;
+        if (standard_input_forgotten) {
+            file = File(-1);
+            return 0;
+        }
+        return open_standard_stream(STDIN_FILENO, Access::read, file);
     }
     int fd = -1;
     if (int code = open_shared(path, access, false, fd))
@@ -230,6 +248,13 @@ int create_always(std::string_view path, Access access, File& file)
         return code;
     file = File(fd);
     return 0;
+}
+
+int open_standard_output(File& file)
+{
+    if (file.is_open())
+        file.close();
+    return open_standard_stream(STDOUT_FILENO, Access::write, file);
 }
 
 void forget_standard_input() { standard_input_forgotten = true; }
