@@ -146,7 +146,7 @@ int set_current_directory(std::string_view path)
     if (native.empty())
         return code::path_not_found;
     if (::chdir(native.c_str()) != 0)
-        return errno == ENOENT ? code::path_not_found : windows_code(errno, native);
+        return windows_code(errno, native);
     return 0;
 }
 
