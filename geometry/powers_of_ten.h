@@ -1,0 +1,37 @@
+#pragma once
+// Powers of ten in extended precision, and scaling by them.
+//
+//   scale_by_power_of_ten(15, -1)    -> 1.5
+//   scale_by_power_of_ten(1, 4999)   -> overflow (beyond the extended range)
+//   scale_by_power_of_ten(0, 5120)   -> +infinity, without overflow
+//   scale_by_power_of_ten(7, -5120)  -> 0
+
+#include <cstdint>
+#include <limits>
+
+namespace geometry {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 extended format (64-bit significand)");
+
+// Every entry is the nearest extended value of its power of ten, ties to
+// even; 10^0 to 10^27 are exact. Any 10^e with 0 <= e < 5120 is the product
+// of one entry from each table.
+extern const long double powers_of_ten_1[32];    // 10^k,       k = 0..31
+extern const long double powers_of_ten_32[16];   // 10^(32k),   k = 0..15
+extern const long double powers_of_ten_512[10];  // 10^(512k),  k = 0..9
+
+struct Scaled {
+    long double value;
+    bool overflow;  // the result left the extended range
+};
+
+// value × 10^exponent for a positive exponent, value ÷ 10^-exponent for a
+// negative one, applied in three steps with rounding after each, k = |exponent|:
+// 10^(k mod 32), 10^(32·((k div 32) mod 16)), 10^(512·(k div 512)).
+// From k = 5120 on the result is +infinity (positive exponent, whatever the
+// value) or 0 (negative exponent), neither counted as overflow.
+// value must not be negative: callers apply their sign afterwards.
+Scaled scale_by_power_of_ten(long double value, std::int64_t exponent);
+
+}  // namespace geometry
