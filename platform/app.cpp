@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <new>
@@ -39,7 +40,7 @@ QString caption()
 void show_box(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok);
-    QPushButton* ok = box.button(QMessageBox::Ok);
+    auto* ok = qobject_cast<QPushButton*>(box.button(QMessageBox::Ok));
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     // QMessageBox wraps its text at min(half the screen, 500) pixels and,

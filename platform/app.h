@@ -7,13 +7,14 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
 
-// FRAMETURN.EXE -> "Frameturn", /usr/bin/frameturnb -> "Frameturnb":
+// FRAMETURN.EXE -> "Frameturn", /usr/bin/frameturnb -> "frameturnb":
 // the file name without folder and from its first "." on, every character
-// after the first in lower case.
+// after the first in lower case, the first as it is.
 QString program_title(const QString& executable_path);
 
 // "File not found" -> "File not found."; a message whose last character
@@ -46,11 +47,17 @@ void run_guarded(const std::function<void()>& action);
 
 // Wraps a handler for QObject::connect:
 //   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+// The handler gets the signal's arguments when it takes them, none otherwise.
 template <class Handler>
 auto guarded(Handler handler)
 {
     return [handler = std::move(handler)](auto&&... args) {
-        run_guarded([&] { handler(std::forward<decltype(args)>(args)...); });
+        run_guarded([&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
     };
 }
 

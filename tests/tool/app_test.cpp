@@ -1,0 +1,208 @@
+#include "platform/app.h"
+#include "platform/errors.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+struct ShownBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool ok_is_default_and_escape = false;
+};
+
+// Runs `show`, which must show exactly one message box, and closes that box
+// with `key` from a zero-delay timer; returns what the box showed.
+template <class Show>
+ShownBox capture_box(Show show, Qt::Key key = Qt::Key_Return)
+{
+    ShownBox shown;
+    int seen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ++seen;
+        shown.title = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        for (QAbstractButton* button : box->buttons())
+            shown.buttons << button->text();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        shown.ok_is_default_and_escape = ok && box->defaultButton() == ok && box->escapeButton() == ok;
+        QTest::keyClick(box, key);
+    });
+    show();
+    if (seen != 1)
+        qWarning("no message box was shown");
+    return shown;
+}
+
+}  // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+private slots:
+    void program_title_data();
+    void program_title();
+    void with_full_stop_data();
+    void with_full_stop();
+    void title_comes_from_the_program_file();
+    void decimal_symbol_follows_the_system_locale();
+    void error_box();
+    void message_dialogs_data();
+    void message_dialogs();
+    void run_guarded_shows_what_escapes_data();
+    void run_guarded_shows_what_escapes();
+    void cleanup();
+};
+
+void AppTest::program_title_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Windows program name") << "FRAMETURN.EXE" << "Frameturn";
+    QTest::newRow("POSIX folder, first letter stays small") << "/usr/bin/frameturnb" << "frameturnb";
+    QTest::newRow("relative folder") << "./build/tool/Frameturn" << "Frameturn";
+    QTest::newRow("DOS folder") << "C:\\ZUN95\\INSTAL.EXE" << "Instal";
+    QTest::newRow("first dot ends the name") << "Frame.Turn.exe" << "Frame";
+    QTest::newRow("only the first letter kept") << "fRAMETURN" << "frameturn";
+    QTest::newRow("one character") << "x.exe" << "x";
+    QTest::newRow("leading dot leaves nothing") << "/tmp/.hidden" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("digits and underscore") << "APP_TESTS2" << "App_tests2";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\u00c4RGER.EXE") << QString::fromUtf8("\u00c4rger");
+}
+
+void AppTest::program_title()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(platform::program_title(path), title);
+}
+
+void AppTest::with_full_stop_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "File not found" << "File not found.";
+    QTest::newRow("digit sorts after '.'") << "I/O error 32" << "I/O error 32.";
+    QTest::newRow("quote sorts before '.'") << "'abc' is not a valid floating point value'" << "'abc' is not a valid floating point value'";
+    QTest::newRow("ends in '.'") << "Done." << "Done.";
+    QTest::newRow("'/' sorts after '.'") << "c:/" << "c:/.";
+    QTest::newRow("'-' sorts before '.'") << "a-" << "a-";
+    QTest::newRow("space") << "a " << "a ";
+    QTest::newRow("'!'") << "Stop!" << "Stop!";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Fehler \u00e4") << QString::fromUtf8("Fehler \u00e4.");
+}
+
+void AppTest::with_full_stop()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(platform::with_full_stop(message), shown);
+}
+
+void AppTest::title_comes_from_the_program_file()
+{
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("app_tests"));
+}
+
+// Run once per locale by CTest, which names the expected symbol.
+void AppTest::decimal_symbol_follows_the_system_locale()
+{
+    const QByteArray expected = qgetenv("EXPECTED_DECIMAL_SYMBOL");
+    if (expected.size() != 1)
+        QSKIP("EXPECTED_DECIMAL_SYMBOL is not set");
+    QCOMPARE(platform::Application::decimal_symbol(), expected.front());
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    QCOMPARE(platform::Application::decimal_symbol(), expected.front());
+}
+
+void AppTest::error_box()
+{
+    const ShownBox box = capture_box([] { platform::show_error_box("File not found"); });
+    QCOMPARE(box.title, QStringLiteral("app_tests"));
+    QCOMPARE(box.text, QStringLiteral("File not found."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+}
+
+void AppTest::message_dialogs_data()
+{
+    QTest::addColumn<bool>("information");
+    QTest::addColumn<int>("key");
+    QTest::newRow("message, Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("message, Esc") << false << int(Qt::Key_Escape);
+    QTest::newRow("information, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("information, Esc") << true << int(Qt::Key_Escape);
+}
+
+void AppTest::message_dialogs()
+{
+    QFETCH(bool, information);
+    QFETCH(int, key);
+    const QString text = QStringLiteral("12 geometries");  // shown as given: no full stop added
+    const ShownBox box = capture_box(
+        [&] { information ? platform::show_information(text) : platform::show_message_dialog(text); },
+        Qt::Key(key));
+    QCOMPARE(box.title, information ? QStringLiteral("Information") : QStringLiteral("app_tests"));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, information ? QMessageBox::Information : QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(box.ok_is_default_and_escape);
+}
+
+void AppTest::run_guarded_shows_what_escapes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("I/O error") << 0 << "File not found.";
+    QTest::newRow("error with text") << 1 << "Integer overflow.";
+    QTest::newRow("standard exception") << 2 << "bad thing.";
+    QTest::newRow("out of memory") << 3 << "Out of memory.";
+    QTest::newRow("anything else") << 4 << "Unknown error.";
+}
+
+void AppTest::run_guarded_shows_what_escapes()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    const auto thrower = [kind] {
+        switch (kind) {
+        case 0: throw platform::IoError(platform::code::file_not_found);
+        case 1: throw platform::Error("Integer overflow");
+        case 2: throw std::runtime_error("bad thing");
+        case 3: throw std::bad_alloc();
+        default: throw 42;
+        }
+    };
+    // Through a handler connected the way the windows connect theirs.
+    QObject sender;
+    QObject::connect(&sender, &QObject::objectNameChanged, &sender, platform::guarded([&] { thrower(); }));
+    const ShownBox box = capture_box([&] { sender.setObjectName("go"); });
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+}
+
+void AppTest::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+int main(int argc, char** argv)
+{
+    platform::Application app(argc, argv);
+    AppTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "app_test.moc"
