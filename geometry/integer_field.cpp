@@ -1,0 +1,81 @@
+#include "geometry/integer_field.h"
+
+#include <cstdint>
+
+namespace geometry {
+
+namespace {
+
+constexpr IntegerParse malformed{0, false};
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+IntegerParse parse_hex(std::string_view digits)
+{
+    if (digits.empty())
+        return malformed;
+    std::uint32_t value = 0;
+    int significant = 0;
+    for (char c : digits) {
+        const int digit = hex_digit(c);
+        if (digit < 0)
+            return malformed;
+        if (value == 0 && digit == 0)
+            continue;  // leading zeros are free
+        if (++significant > 8)
+            return malformed;
+        value = value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    // 80000000..FFFFFFFF are the negative numbers of the same bit pattern.
+    return {static_cast<std::int32_t>(value), true};
+}
+
+IntegerParse parse_decimal(std::string_view token)
+{
+    bool negative = false;
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+        negative = token[0] == '-';
+        token.remove_prefix(1);
+    }
+    if (token.empty())
+        return malformed;
+    constexpr std::int64_t limit = 2147483648;  // |INT32_MIN|
+    std::int64_t magnitude = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9')
+            return malformed;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit)
+            return malformed;
+    }
+    if (!negative && magnitude == limit)
+        return malformed;
+    return {static_cast<std::int32_t>(negative ? -magnitude : magnitude), true};
+}
+
+}  // namespace
+
+IntegerParse parse_integer(std::string_view token)
+{
+    if (token.starts_with('$') || token.starts_with('x') || token.starts_with('X'))
+        return parse_hex(token.substr(1));
+    if (token.starts_with("0x") || token.starts_with("0X"))
+        return parse_hex(token.substr(2));
+    return parse_decimal(token);
+}
+
+void append_integer(std::string& out, std::int32_t value, int width)
+{
+    const std::string digits = std::to_string(value);
+    if (width > static_cast<int>(digits.size()))
+        out.append(static_cast<std::size_t>(width) - digits.size(), ' ');
+    out += digits;
+}
+
+}  // namespace geometry
