@@ -1,0 +1,276 @@
+#include "geometry/conversion_run.h"
+#include "geometry/io_status.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+using geometry::AtomLayout;
+using geometry::Axis;
+using testing_support::read_file;
+using testing_support::TempFolder;
+using testing_support::write_file;
+
+namespace {
+
+const std::string data_dir = TEST_DATA_DIR;
+
+class ConversionRun : public ::testing::Test {
+protected:
+    void TearDown() override { platform::system_calls() = platform::real_system_calls(); }
+
+    geometry::RunInputs inputs(std::string angle = "0", Axis axis = Axis::x,
+                               AtomLayout layout = AtomLayout::plain)
+    {
+        return {input, output, false, std::move(angle), axis, layout, '.'};
+    }
+
+    // Runs over `bytes` and returns the output's bytes.
+    std::string convert(const std::string& bytes, std::int32_t& count, geometry::RunInputs in,
+                        std::size_t block_size = 128)
+    {
+        write_file(input, bytes);
+        count = geometry::convert(in, {geometry::Counting::on, block_size});
+        return read_file(output);
+    }
+
+    std::string message_of(const geometry::RunInputs& in)
+    {
+        try {
+            geometry::convert(in);
+        } catch (const platform::Error& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    TempFolder folder;
+    std::string input = folder / "in.geom";
+    std::string output = folder / "out.geom";
+};
+
+TEST_F(ConversionRun, WritesTheWorkedExampleLines)
+{
+    std::int32_t count = 0;
+    EXPECT_EQ(convert("water\r\n1\r\n1 0.5 -1.25 10\r\n", count, inputs()),
+              "water\r\n1\r\n   1    0.500000   -1.250000   10.000000\r\n");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(convert("water\r\n1\r\n1 0.5 -1.25 10 2 1 0 0 0 0 0 1.5\r\n", count,
+                      inputs("0", Axis::x, AtomLayout::bond_table)),
+              "water\r\n1\r\n   1    0.500000   -1.250000   10.000000"
+              "   2   1   0   0   0   0   0      1.5000\r\n");
+}
+
+TEST_F(ConversionRun, ZeroDegreesGivesBackRealFilesByteForByte)
+{
+    for (auto [file, layout] : {std::pair{"g2-sample.geom", AtomLayout::plain},
+                                std::pair{"g2bond-sample.geom", AtomLayout::bond_table}}) {
+        std::string original = read_file(data_dir + "/" + file);
+        for (Axis axis : {Axis::x, Axis::y, Axis::z}) {
+            std::int32_t count = 0;
+            EXPECT_EQ(convert(original, count, inputs("0", axis, layout)), original) << file;
+            EXPECT_EQ(count, 12);
+        }
+    }
+}
+
+TEST_F(ConversionRun, TurnsAboutEachAxis)
+{
+    struct Case {
+        const char* angle;
+        Axis axis;
+        const char* atom;
+        const char* expected;
+    } cases[] = {
+        {"90", Axis::x, "1 0 1 0", "   1    0.000000    0.000000   -1.000000"},
+        {"90", Axis::y, "1 0 0 1", "   1    1.000000    0.000000    0.000000"},
+        {"90", Axis::z, "1 1 0 0", "   1    0.000000    1.000000    0.000000"},
+        {"360", Axis::z, "1 1 0 0", "   1    1.000000   -0.000000    0.000000"},
+        {"180", Axis::z, "1 0 0 0", "   1   -0.000000    0.000000    0.000000"},
+        {"-90", Axis::z, "7 2.5 0 -3", "   7    0.000000   -2.500000   -3.000000"},
+    };
+    for (const Case& c : cases) {
+        std::int32_t count = 0;
+        std::string out = convert(std::string("t\r\n1\r\n") + c.atom + "\r\n", count, inputs(c.angle, c.axis));
+        EXPECT_EQ(out, std::string("t\r\n1\r\n") + c.expected + "\r\n") << c.angle << " " << c.atom;
+    }
+}
+
+// Whole-file behaviour: what ends a run quietly, and where.
+struct RunCase {
+    const char* name;
+    std::string input;
+    AtomLayout layout;
+    std::string expected;
+    std::int32_t count;
+};
+
+class RunEdges : public ConversionRun, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunEdges, OutputAndCount)
+{
+    const RunCase& c = GetParam();
+    std::int32_t count = -1;
+    EXPECT_EQ(convert(c.input, count, inputs("0", Axis::x, c.layout)), c.expected);
+    EXPECT_EQ(count, c.count);
+}
+
+const std::string atom123 = "   1    1.000000    2.000000    3.000000\r\n";
+const std::string zero_atom = "   0    0.000000    0.000000    0.000000\r\n";
+
+INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEdges, ::testing::Values(
+    RunCase{"EmptyInputIsOneEmptyGeometry", "", AtomLayout::plain, "\r\n0\r\n", 1},
+    RunCase{"TrailingBlankLinesMakeOneGeometry", "A\r\n1\r\n1 1 2 3\r\n\r\n  \r\n\r\n", AtomLayout::plain,
+            "A\r\n1\r\n" + atom123 + "\r\n0\r\n", 2},
+    RunCase{"CtrlZAfterTheLastLineEndsTheData", "A\r\n1\r\n1 1 2 3\r\n\x1a\r\n\r\n", AtomLayout::plain,
+            "A\r\n1\r\n" + atom123, 1},
+    RunCase{"LastLineWithoutLineEnd", "A\r\n1\r\n1 1 2 3", AtomLayout::plain, "A\r\n1\r\n" + atom123, 1},
+    RunCase{"ShortLastGeometryIsCompletedWithZeros", "A\r\n3\r\n1 1 2 3\r\n", AtomLayout::plain,
+            "A\r\n3\r\n" + atom123 + zero_atom + zero_atom, 1},
+    RunCase{"MalformedCountEndsBeforeTheGeometry", "A\r\n1\r\n1 1 2 3\r\nB\r\n3.0\r\nC\r\n0\r\n",
+            AtomLayout::plain, "A\r\n1\r\n" + atom123 + "B\r\n0\r\n", 1},
+    RunCase{"MalformedAtomFieldEndsAfterTheGeometry", "A\r\n2\r\n1 1 2.5x 3\r\n1 1 2 3\r\nB\r\n0\r\n",
+            AtomLayout::plain, "A\r\n2\r\n   1    1.000000   25.000000    3.000000\r\n" + atom123, 1},
+    RunCase{"CountsReadAsIntegers", "A\r\n  +2 atoms\r\n+007 1 2 3\r\n$1 1 2 3\r\nB\r\n-2\r\nC\r\n0x0\r\n",
+            AtomLayout::plain,
+            "A\r\n2\r\n   7    1.000000    2.000000    3.000000\r\n" + atom123 + "B\r\n-2\r\nC\r\n0\r\n", 3},
+    RunCase{"BlankCountLineTakesTheNextToken", "A\r\n\r\n 1 junk\r\n1 1 2 3\r\n", AtomLayout::plain,
+            "A\r\n1\r\n" + atom123, 1},
+    RunCase{"LineFeedsBecomeCrLf", "A\n1\n1 1 2 3\n", AtomLayout::plain, "A\r\n1\r\n" + atom123, 1},
+    RunCase{"CarriageReturnsAloneAreOneLine", "A\r1\r1 1 2 3\r", AtomLayout::plain, "A11 1 2 3\r\n0\r\n", 1},
+    RunCase{"CtrlZInsideATitleIsKept", "A\x1a" "B\r\n1\r\n1 1 2 3\r\n", AtomLayout::plain,
+            "A\x1a" "B\r\n1\r\n" + atom123, 1},
+    RunCase{"CtrlZInsideAnAtomLineEndsTheData", "A\r\n2\r\n1 1 2\x1a 3\r\n", AtomLayout::plain,
+            "A\r\n2\r\n   1    1.000000    2.000000    0.000000\r\n" + zero_atom, 1},
+    RunCase{"BondTableReadAsPlain", "A\r\n1\r\n1 1 2 3 2 1 0 0 0 0 0 1.5\r\n", AtomLayout::plain,
+            "A\r\n1\r\n" + atom123, 1},
+    RunCase{"PlainReadAsBondTable", "A\r\n2\r\n1 1 2 3\r\n2 4 5 6\r\n", AtomLayout::bond_table,
+            "A\r\n2\r\n   1    1.000000    2.000000    3.000000   2   4   5   6   0   0   0      0.0000\r\n"
+            "   0    0.000000    0.000000    0.000000   0   0   0   0   0   0   0      0.0000\r\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConversionRun, ErrorsCarryTheirMessages)
+{
+    write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
+    auto with = [&](auto change) {
+        geometry::RunInputs in = inputs();
+        change(in);
+        return message_of(in);
+    };
+    EXPECT_EQ(with([&](auto& in) { in.input_path = folder / "missing.geom"; }), "File not found");
+    EXPECT_EQ(with([&](auto& in) { in.input_path = folder / "nodir/in.geom"; }), "Invalid filename");
+    EXPECT_EQ(with([&](auto& in) { in.input_path = folder.path().string(); }), "File access denied");
+    EXPECT_EQ(with([&](auto& in) { in.output_path = folder / "nodir/out.geom"; }), "Invalid filename");
+    EXPECT_EQ(with([&](auto& in) { in.angle_text = "abc"; }), "'abc' is not a valid floating point value");
+    EXPECT_EQ(with([&](auto& in) { in.angle_text = "1e1000"; }), "Floating point overflow");
+    EXPECT_EQ(with([&](auto& in) { in.output_path = "/dev/full"; }), "I/O error 112");
+
+    write_file(input, "A\r\n2\r\n1 1 2 3\r\n1 1 1e400 3\r\n");
+    EXPECT_EQ(message_of(inputs()), "Floating point overflow");
+    EXPECT_EQ(read_file(output), "A\r\n2\r\n" + atom123);  // what was written stays
+
+    EXPECT_EQ(geometry::next_geometry_count(2147483646), 2147483647);
+    EXPECT_THROW(
+        {
+            try {
+                geometry::next_geometry_count(2147483647);
+            } catch (const platform::Error& e) {
+                EXPECT_STREQ(e.what(), "Integer overflow");
+                throw;
+            }
+        },
+        platform::Error);
+}
+
+TEST_F(ConversionRun, MissingInputLeavesAnExistingOutputAlone)
+{
+    write_file(output, "keep me");
+    geometry::RunInputs in = inputs();
+    in.input_path = folder / "missing.geom";
+    EXPECT_EQ(message_of(in), "File not found");
+    EXPECT_EQ(read_file(output), "keep me");
+}
+
+TEST_F(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
+{
+    const std::string original = "A\r\n1\r\n1 1 2 3\r\n";
+    write_file(input, original);
+    std::filesystem::create_symlink(input, folder / "link.geom");
+    std::filesystem::create_hard_link(input, folder / "hard.geom");
+    for (std::string same : {input, folder / "link.geom", folder / "hard.geom", folder / "./in.geom"}) {
+        geometry::RunInputs in = inputs();
+        in.output_path = same;
+        EXPECT_EQ(message_of(in), "I/O error 32") << same;
+        EXPECT_EQ(read_file(input), original);
+    }
+}
+
+TEST_F(ConversionRun, BadAngleFailsEvenForEmptyInputButNotBeforeAMalformedCount)
+{
+    write_file(input, "");
+    EXPECT_EQ(message_of(inputs("x")), "'x' is not a valid floating point value");
+    EXPECT_EQ(read_file(output), "\r\n0\r\n");  // created, partly written, left in place
+
+    std::int32_t count = -1;
+    EXPECT_EQ(convert("A\r\nthree\r\n", count, inputs("x")), "A\r\n0\r\n");
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(ConversionRun, OutputIsTheSameWhateverTheBlockSize)
+{
+    // Ctrl-Z inside titles, stray CRs, a long title, odd tokens and a
+    // malformed field, at every kind of block boundary.
+    std::string hostile = read_file(data_dir + "/g2-sample.geom");
+    hostile.replace(hostile.find("P2\r\n"), 2, "P\x1a" "2");
+    hostile += "T\x1aitle with\rstray CR " + std::string(1000, 't') + "\r\n2\r\n1 1e-400 -0 .\r\n"
+               "2 3 4 5 junk\x1a\r\nlast\r\n1 \x1a\r\n";
+    std::int32_t first_count = 0;
+    std::string first = convert(hostile, first_count, inputs("33.3", Axis::y), 128);
+    for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 127u, 129u, 4096u, 65536u}) {
+        std::int32_t count = 0;
+        EXPECT_EQ(convert(hostile, count, inputs("33.3", Axis::y), block), first) << block;
+        EXPECT_EQ(count, first_count);
+    }
+}
+
+TEST_F(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)
+{
+    std::int32_t count = 0;
+    std::string out = convert("A\r\n2000000000\r\n1 1 2 3\r\n", count, inputs());
+    EXPECT_EQ(count, 1);
+    std::string expected = "A\r\n2000000000\r\n" + atom123;
+    for (int i = 1; i < geometry::completion_limit; ++i)
+        expected += zero_atom;
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
+{
+    platform::forget_standard_input();
+    geometry::RunInputs in = inputs();
+    in.input_path = "";
+    EXPECT_EQ(geometry::convert(in), 0);
+    EXPECT_EQ(read_file(output), "\r\n0\r\n");
+}
+
+TEST_F(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
+{
+    // Any write fails: the loop ends at the first status query, and close
+    // reports the failure of its final block.
+    write_file(input, read_file(data_dir + "/g2-sample.geom"));
+    platform::system_calls().write = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_EQ(message_of(inputs()), "I/O error 112");
+    platform::system_calls() = platform::real_system_calls();
+    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(read_file(output), "");
+}
+
+}  // namespace
