@@ -1,0 +1,145 @@
+#include "cli/command_line.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+using cli::CommandLine;
+using testing_support::read_file;
+using testing_support::TempFolder;
+using testing_support::write_file;
+
+namespace {
+
+CommandLine parse(std::vector<std::string> arguments) { return cli::parse_command_line(arguments); }
+
+TEST(CommandLine, ReadsTheRunInputs)
+{
+    CommandLine line = parse({"--bond-table", "--axis", "z", "--angle", "-22.5", "in.geom", "out.geom"});
+    ASSERT_EQ(line.action, CommandLine::Action::convert);
+    EXPECT_EQ(line.inputs.axis, geometry::Axis::z);
+    EXPECT_EQ(line.inputs.layout, geometry::AtomLayout::bond_table);
+    EXPECT_EQ(line.inputs.angle_text, "-22.5");
+    EXPECT_EQ(line.inputs.input_path, "in.geom");
+    EXPECT_EQ(line.inputs.output_path, "out.geom");
+    EXPECT_FALSE(line.inputs.output_to_standard_output);
+
+    line = parse({"-", "-", "--angle", "1", "--axis", "Y"});
+    ASSERT_EQ(line.action, CommandLine::Action::convert);
+    EXPECT_EQ(line.inputs.input_path, "");
+    EXPECT_TRUE(line.inputs.output_to_standard_output);
+    EXPECT_EQ(line.inputs.layout, geometry::AtomLayout::plain);
+
+    line = parse({"--axis", "x", "--angle", "1", "--", "-odd-name", "out"});
+    EXPECT_EQ(line.inputs.input_path, "-odd-name");
+}
+
+TEST(CommandLine, RefusesIncompleteOrUnknownArguments)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--axis", "x", "in", "out"},
+        {"--angle", "1", "in", "out"},
+        {"--axis", "w", "--angle", "1", "in", "out"},
+        {"--axis", "x", "--angle", "1", "in"},
+        {"--axis", "x", "--angle", "1", "in", "out", "more"},
+        {"--axis", "x", "--angle", "1", "", "out"},
+        {"--axis", "x", "--angle"},
+        {"--turbo", "--axis", "x", "--angle", "1", "in", "out"},
+    };
+    for (const auto& arguments : bad) {
+        CommandLine line = parse(arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::usage_error);
+        EXPECT_FALSE(line.problem.empty());
+    }
+    EXPECT_EQ(parse({"--axis", "x", "--help"}).action, CommandLine::Action::help);
+}
+
+// The program itself, as a script would run it.
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+Outcome run(const std::string& command)
+{
+    std::string full = "LC_ALL=C " + command;
+    std::FILE* pipe = ::popen(full.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class Program : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string in = folder / "in.geom";
+    std::string out = folder / "out.geom";
+    std::string cli = FRAMETURN_CLI;
+};
+
+TEST_F(Program, ConvertsAFileAndReportsTheCount)
+{
+    write_file(in, "A\r\n1\r\n1 0 1 0\r\n");
+    Outcome o = run(cli + " --axis x --angle 90 " + in + " " + out + " 2>&1");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "1 geometries.\n");
+    EXPECT_EQ(read_file(out), "A\r\n1\r\n   1    0.000000    0.000000   -1.000000\r\n");
+}
+
+TEST_F(Program, WorksInAPipe)
+{
+    write_file(in, "A\r\n1\r\n1 0 1 0\r\n");
+    Outcome o = run("cat " + in + " | " + cli + " --axis x --angle 90 - - 2>/dev/null");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "A\r\n1\r\n   1    0.000000    0.000000   -1.000000\r\n");
+}
+
+TEST_F(Program, ErrorsAndUsageHaveTheirExitCodes)
+{
+    write_file(in, "A\r\n0\r\n");
+    Outcome missing = run(cli + " --axis x --angle 1 " + folder / "missing" + " " + out + " 2>&1");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "File not found.\n");
+
+    Outcome angle = run(cli + " --axis x --angle abc " + in + " " + out + " 2>&1");
+    EXPECT_EQ(angle.status, 1);
+    EXPECT_EQ(angle.out, "'abc' is not a valid floating point value.\n");
+
+    Outcome same = run(cli + " --axis x --angle 1 " + in + " " + in + " 2>&1");
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.out, "I/O error 32.\n");
+    EXPECT_EQ(read_file(in), "A\r\n0\r\n");
+
+    // Reading a file through the standard input still protects it.
+    Outcome piped_same = run(cli + " --axis x --angle 1 - " + in + " < " + in + " 2>&1");
+    EXPECT_EQ(piped_same.status, 1);
+    EXPECT_EQ(read_file(in), "A\r\n0\r\n");
+
+    Outcome full = run(cli + " --axis x --angle 1 " + in + " /dev/full 2>&1");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, "I/O error 112.\n");
+
+    EXPECT_EQ(run(cli + " --axis x " + in + " " + out + " 2>/dev/null").status, 2);
+    Outcome help = run(cli + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: frameturn-cli"), std::string::npos);
+}
+
+TEST_F(Program, AngleUsesTheLocaleDecimalSymbol)
+{
+    if (run("locale -a | grep -qi '^de_DE.utf8$'").status != 0)
+        GTEST_SKIP() << "no German locale here";
+    write_file(in, "A\r\n1\r\n1 1 0 0\r\n");
+    EXPECT_EQ(run("LC_ALL=de_DE.UTF-8 " + cli + " --axis z --angle 22,5 " + in + " " + out).status, 0);
+    EXPECT_EQ(run("LC_ALL=de_DE.UTF-8 " + cli + " --axis z --angle 22.5 " + in + " " + out + " 2>&1").out,
+              "'22.5' is not a valid floating point value.\n");
+}
+
+}  // namespace
