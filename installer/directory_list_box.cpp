@@ -1,0 +1,188 @@
+#include "installer/directory_list_box.h"
+
+#include "platform/app.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int path_role = Qt::UserRole;
+
+bool names_drive(const std::string& path)
+{
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+bool same_letter(char a, char b)
+{
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+bool before_ignoring_case(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// 0 and the names of the subfolders of `path`, or the Windows code of the
+// failure. Dot folders are Unix's hidden ones and stay hidden.
+int read_subfolders(const std::string& path, std::vector<std::string>& names)
+{
+    std::string native;
+    if (int code = platform::paths::to_native(path, native))
+        return code;
+    if (native.empty())
+        native = "/";
+    std::error_code error;
+    fs::directory_iterator entries(native, error);
+    if (error)
+        return platform::windows_code(error.value(), native);
+    for (const fs::directory_entry& entry : entries) {
+        std::string name = entry.path().filename().string();
+        std::error_code ignored;
+        if (!name.empty() && name[0] != '.' && entry.is_directory(ignored))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), before_ignoring_case);
+    return 0;
+}
+
+// "c:\zun95\xyz" -> "c:\", "c:\zun95", "c:\zun95\xyz"; a POSIX path (outside
+// every drive) the same way from "/".
+std::vector<std::string> path_from_root(const std::string& path)
+{
+    const char separator = names_drive(path) ? '\\' : '/';
+    const std::size_t root_size = names_drive(path) ? 3 : 1;
+    std::vector<std::string> steps{path.substr(0, root_size)};
+    if (steps[0].size() < root_size)
+        steps[0] += separator;
+    for (std::size_t at = root_size; at < path.size();) {
+        std::size_t end = path.find(separator, at);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > at)
+            steps.push_back(path.substr(0, end));
+        at = end + 1;
+    }
+    return steps;
+}
+
+std::string join(const std::string& folder, const std::string& name)
+{
+    const char separator = names_drive(folder) ? '\\' : '/';
+    return folder.back() == separator ? folder + name : folder + separator + name;
+}
+
+std::string last_step(const std::string& path)
+{
+    const std::size_t at = path.find_last_of(names_drive(path) ? '\\' : '/');
+    return at == std::string::npos || at + 1 == path.size() ? path : path.substr(at + 1);
+}
+
+}  // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(8);
+    setUniformRowHeights(true);
+    setIconSize(QSize(13, 13));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // A folder that cannot be read still shows its path; the user can go up.
+    directory_ = platform::paths::current_directory();
+    std::vector<std::string> subfolders;
+    read_subfolders(directory_, subfolders);
+    show_folder(directory_, subfolders);
+
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            platform::guarded([this](QTreeWidgetItem* item, int) { open(item); }));
+}
+
+void DirectoryListBox::setDirectory(const std::string& path)
+{
+    std::vector<std::string> subfolders;
+    if (int code = read_subfolders(path, subfolders))
+        throw platform::IoError(code);
+    directory_ = path;
+    show_folder(path, subfolders);
+    emit changed();
+}
+
+void DirectoryListBox::setDrive(char letter)
+{
+    if (names_drive(directory_) && same_letter(directory_[0], letter))
+        return;
+    // We keep no current directory per drive: only the process's own counts.
+    std::string target = platform::paths::current_directory();
+    if (!names_drive(target) || !same_letter(target[0], letter))
+        target = std::string{static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':', '\\'};
+    setDirectory(target);
+}
+
+void DirectoryListBox::open(QTreeWidgetItem* item)
+{
+    if (item)
+        setDirectory(item->data(0, path_role).toString().toStdString());
+}
+
+void DirectoryListBox::show_folder(const std::string& path, const std::vector<std::string>& subfolders)
+{
+    clear();
+    const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem* parent = nullptr;
+    for (const std::string& step : path_from_root(path)) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+        item->setText(0, QString::fromStdString(last_step(step)));
+        item->setData(0, path_role, QString::fromStdString(step));
+        item->setIcon(0, open_icon);
+        parent = item;
+    }
+    for (const std::string& name : subfolders) {
+        auto* item = new QTreeWidgetItem(parent);
+        item->setText(0, QString::fromStdString(name));
+        item->setData(0, path_role, QString::fromStdString(join(path, name)));
+        item->setIcon(0, closed_icon);
+    }
+    expandAll();
+    setCurrentItem(parent);
+    scrollToItem(parent);
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        platform::run_guarded([this] { open(currentItem()); });
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void DirectoryListBox::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    emit mouseDown();
+    QTreeWidget::mouseDoubleClickEvent(event);
+}

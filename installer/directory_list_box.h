@@ -1,0 +1,47 @@
+#pragma once
+// The folders of one drive as a tree: the path from the drive root down to
+// the open folder, then the open folder's subfolders. Double-click or Enter
+// opens an entry.
+//
+//   open c:\zun95\xyz  ->  c:\      (drive root)
+//                            zun95
+//                              xyz    (open, current entry)
+//                                data (subfolder)
+
+#include <QTreeWidget>
+
+#include <string>
+
+class DirectoryListBox : public QTreeWidget {
+    Q_OBJECT
+public:
+    // Opens the process's current directory.
+    explicit DirectoryListBox(QWidget* parent = nullptr);
+
+    // The open folder in DOS form ("c:\zun95", a root as "c:\").
+    const std::string& directory() const { return directory_; }
+    // Opens a folder and signals changed(). Throws platform::IoError with the
+    // system's code when it cannot be read; the list is then left as it was.
+    void setDirectory(const std::string& path);
+
+    // The same letter, in either case, does nothing. Another letter opens
+    // that drive's root, or the process's current directory when it lies on
+    // that drive; a failure throws as setDirectory does.
+    void setDrive(char letter);
+
+signals:
+    void changed();
+    // A mouse button went down over the list (before any click or opening).
+    void mouseDown();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void open(QTreeWidgetItem* item);
+    void show_folder(const std::string& path, const std::vector<std::string>& subfolders);
+
+    std::string directory_;
+};

@@ -1,0 +1,230 @@
+#include "installer/instal.h"
+
+#include "installer/directory_list_box.h"
+#include "installer/drive_combo_box.h"
+#include "installer/painting.h"
+#include "install/installation.h"
+#include "platform/app.h"
+#include "platform/paths.h"
+
+#include "ui_instal.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+const QColor navy(0, 0, 128);
+
+// Geometry is only set when it differs: the layout runs inside the paint
+// handler, and a same-value move or resize must not ask for another paint.
+void set_left(QWidget* widget, int left)
+{
+    if (widget->x() != left)
+        widget->move(left, widget->y());
+}
+
+void set_top(QWidget* widget, int top)
+{
+    if (widget->y() != top)
+        widget->move(widget->x(), top);
+}
+
+void set_width(QWidget* widget, int width)
+{
+    if (widget->width() != width)
+        widget->resize(width, widget->height());
+}
+
+void set_height(QWidget* widget, int height)
+{
+    if (widget->height() != height)
+        widget->resize(widget->width(), height);
+}
+
+// Every handler goes through the error box; Qt's signal arguments are not
+// needed by any of them.
+template <class Handler>
+auto handler(Handler action)
+{
+    return platform::guarded([action](auto&&...) { action(); });
+}
+
+// The whole window, every time: a navy field, then one stripe per column,
+// the last one a pixel beyond the right edge.
+void paint_background(QPainter& canvas, int width, int height)
+{
+    canvas.fillRect(0, 0, width, height, navy);
+    const int cy = height / 2;
+    for (int x = 0; x <= width; ++x) {
+        const installer::Column column = installer::column(x, width, height);
+        if (column.half_height > 0)
+            canvas.fillRect(x, cy - column.half_height + 1, 1, 2 * column.half_height,
+                            QColor(column.red, 0, column.blue));
+    }
+}
+
+class WindowOutlets : public install::Outlets {
+public:
+    explicit WindowOutlets(TForm1& form) : form_(form) {}
+    void information(const std::string& text) override
+    {
+        platform::show_information(QString::fromLocal8Bit(text));
+    }
+    void close_window() override { form_.close(); }
+
+private:
+    TForm1& form_;
+};
+
+}  // namespace
+
+TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), screen_size_(std::move(screen_size))
+{
+    Ui::TForm1 design;
+    design.setupUi(this);
+    Edit1 = design.Edit1;
+    Button1 = design.Button1;
+    DirectoryListBox1 = design.DirectoryListBox1;
+    DriveComboBox1 = design.DriveComboBox1;
+    Button2 = design.Button2;
+    Button3 = design.Button3;
+    Label1 = design.Label1;
+
+    // The window font of every control but the caption, whose own font is
+    // in its style sheet. Pixel sizes, as designed at 96 pixels per inch.
+    QFont window_font(QStringLiteral("MS Sans Serif"));
+    window_font.setPixelSize(11);
+    setFont(window_font);
+    // The background covers every pixel; nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
+    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::changed, this, handler([this] { DirectoryListBox1Change(); }));
+    connect(DirectoryListBox1, &QTreeWidget::itemClicked, this, handler([this] { DriveComboBox1Click(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::mouseDown, this, handler([this] { DirectoryListBox1MouseDown(); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { Button2Click(); }));
+    connect(DriveComboBox1, &DriveComboBox::clicked, this, handler([this] { DriveComboBox1Click(); }));
+    connect(DriveComboBox1, &DriveComboBox::changed, this, handler([this] { DriveComboBox1Change(); }));
+
+    // A change of resolution without a window manager to resize us.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this, [this] { update(); });
+
+    qApp->installEventFilter(this);
+    Edit1->setFocus();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::FormCreate(QPainter* canvas)
+{
+    const QSize screen = screen_size_ ? screen_size_() : this->screen()->size();
+    set_width(this, screen.width());
+    set_height(this, screen.height());
+    const int w = width();
+    const int h = height();
+    if (!created_) {
+        source_directory_ = platform::paths::current_directory();
+        created_ = true;
+    }
+    lay_out(w, h);
+    // At creation the window is not visible yet: painting would leave no trace.
+    if (canvas)
+        paint_background(*canvas, w, h);
+}
+
+void TForm1::lay_out(int w, int h)
+{
+    set_top(this, 0);
+    set_left(this, 0);
+    set_left(Edit1, w / 2 - Edit1->width() / 2);
+    set_top(Edit1, h / 2 - Edit1->height() / 2);
+    set_left(Label1, Edit1->x());
+    set_top(Label1, Edit1->y() - Label1->height() - 20);
+    set_width(Label1, Edit1->width());
+    set_width(Button1, (Edit1->width() - 40) / 3);
+    set_width(Button2, Button1->width());
+    set_width(Button3, Button1->width());
+    set_left(Button2, Edit1->x());
+    set_left(Button3, Button2->x() + Button2->width() + 20);
+    set_left(Button1, Button3->x() + Button3->width() + 20);
+    set_left(DirectoryListBox1, Edit1->x() + Edit1->width() + 20);
+    set_top(DirectoryListBox1, Edit1->y());
+    set_top(DriveComboBox1, DirectoryListBox1->y() + DirectoryListBox1->height() + 20);
+    set_left(DriveComboBox1, Edit1->x() + Edit1->width() + 20);
+    set_top(Button1, Edit1->y() + Edit1->height() + 20);
+    set_top(Button2, Button1->y());
+    set_top(Button3, Button1->y());
+}
+
+void TForm1::paintEvent(QPaintEvent*)
+{
+    QPainter canvas(this);
+    FormCreate(&canvas);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && widget->window() == this
+            && (key->key() == Qt::Key_Escape || key->text() == QChar(27))) {
+            platform::run_guarded([this] { FormKeyPress(27); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyPress(char key)
+{
+    if (key == 27)
+        close();
+}
+
+void TForm1::Button3Click()
+{
+    close();
+}
+
+void TForm1::Button1Click()
+{
+    DirectoryListBox1->setVisible(true);
+    DriveComboBox1->setVisible(true);
+}
+
+void TForm1::DirectoryListBox1Change()
+{
+    Edit1->setText(QString::fromLocal8Bit(DirectoryListBox1->directory()));
+}
+
+void TForm1::DriveComboBox1Click()
+{
+    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+}
+
+void TForm1::DirectoryListBox1MouseDown()
+{
+    Edit1->setText(QString::fromLocal8Bit(DirectoryListBox1->directory()));
+}
+
+void TForm1::Button2Click()
+{
+    const std::string target = Edit1->text().toLocal8Bit().toStdString();
+    WindowOutlets outlets(*this);
+    install::install_package(target, source_directory_, outlets);
+}
+
+void TForm1::DriveComboBox1Change()
+{
+    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+}
