@@ -1,0 +1,459 @@
+#include "install/installation.h"
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "tests/install/sandbox_support.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace install_test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using Events = std::vector<std::string>;
+
+struct PackageFile {
+    const char* name;
+    const char* installed;  // below the target, or below drive C: for "@"
+};
+
+const PackageFile package[] = {
+    {"zun95.exe", "zun95.exe"},
+    {"peptide.zip", "peptide/peptide.zip"},
+    {"fragment.zip", "fragment/fragment.zip"},
+    {"xyz.zip", "xyz/xyz.zip"},
+    {"xyplane.xyz", "xyplane.xyz"},
+    {"cetimes.ttf", "@windows/fonts/cetimes.ttf"},
+    {"cetimebd.ttf", "@windows/fonts/cetimebd.ttf"},
+    {"cetimebi.ttf", "@windows/fonts/cetimebi.ttf"},
+    {"cetimesi.ttf", "@windows/fonts/cetimesi.ttf"},
+};
+
+const char unzip[] = "information: Unzip manually fragment.zip peptide.zip and xyz.zip in the subdirectories of ";
+
+Events closing(const std::string& target)
+{
+    return {unzip + target, "information: Installation finished", "close window"};
+}
+
+Events then_closing(Events events, const std::string& target)
+{
+    Events end = closing(target);
+    events.insert(events.end(), end.begin(), end.end());
+    return events;
+}
+
+// Every path below the sandbox, to show that a run wrote nothing at all.
+std::set<std::string> tree(const fs::path& root)
+{
+    std::set<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        paths.insert(entry.path().string());
+    return paths;
+}
+
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fill_package(c / "package");
+        fs::create_directories(c / "windows" / "fonts");
+    }
+
+    void fill_package(const fs::path& folder, const std::string& skip = {})
+    {
+        fs::create_directories(folder);
+        unsigned seed = 10;
+        for (const PackageFile& file : package) {
+            if (file.name != skip)
+                write_bytes(folder / file.name, contents(file.name, seed));
+            ++seed;
+        }
+    }
+
+    static std::string contents(const std::string& name, unsigned seed)
+    {
+        return name + "\r\n" + pattern(1000 + seed * 37, seed);
+    }
+
+    void install(const std::string& target, const std::string& source = "c:\\package")
+    {
+        install::install_package(target, source, outlets);
+    }
+
+    fs::path installed(const PackageFile& file, const fs::path& target) const
+    {
+        std::string where = file.installed;
+        return where[0] == '@' ? c / where.substr(1) : target / where;
+    }
+
+    // Messages and the close request only, without traced system calls.
+    static Events outlet_events()
+    {
+        Events events;
+        std::copy_if(event_log().begin(), event_log().end(), std::back_inserter(events),
+                     [](const std::string& e) { return e.starts_with("information") || e == "close window"; });
+        return events;
+    }
+
+    Sandbox sandbox;
+    RecordingOutlets outlets;
+    fs::path c = sandbox.drive('c');
+};
+
+// --- the configuration file, byte for byte --------------------------------
+
+struct ConfigurationCase {
+    const char* name;
+    const char* target;
+    const char* bytes;
+};
+
+class ConfigurationFile : public Installation, public ::testing::WithParamInterface<ConfigurationCase> {};
+
+TEST_P(ConfigurationFile, HoldsElevenLinesNamingTheTarget)
+{
+    const std::string target = GetParam().target;
+    install(target);
+
+    const std::string written = read_bytes(c / "zun95" / "CONFIG.ZUN");
+    EXPECT_EQ(written, GetParam().bytes);
+    EXPECT_EQ(written.size(), 155 + 4 * target.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ConfigurationFile,
+    ::testing::Values(
+        ConfigurationCase{"Default", "c:\\zun95",
+                          "Configuration file for the program\r\n"
+                          "----------------------------------\r\n"
+                          "ZUN DIR\r\n"
+                          "c:\\zun95\r\n"
+                          "FRAGMENT DIR\r\n"
+                          "c:\\zun95\\FRAGMENT\r\n"
+                          "PEPTIDE DIR\r\n"
+                          "c:\\zun95\\PEPTIDE\r\n"
+                          "DEFAULT DIR\r\n"
+                          "c:\\zun95\\xyz\r\n"
+                          "END\r\n"},
+        // used as typed: the separator is doubled, not merged
+        ConfigurationCase{"TrailingBackslash", "c:\\zun95\\",
+                          "Configuration file for the program\r\n"
+                          "----------------------------------\r\n"
+                          "ZUN DIR\r\n"
+                          "c:\\zun95\\\r\n"
+                          "FRAGMENT DIR\r\n"
+                          "c:\\zun95\\\\FRAGMENT\r\n"
+                          "PEPTIDE DIR\r\n"
+                          "c:\\zun95\\\\PEPTIDE\r\n"
+                          "DEFAULT DIR\r\n"
+                          "c:\\zun95\\\\xyz\r\n"
+                          "END\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- whole runs -------------------------------------------------------------
+
+TEST_F(Installation, FreshInstallMakesTheTargetAndCopiesEverything)
+{
+    install("c:\\zun95");
+
+    EXPECT_THAT(event_log(), ElementsAreArray(closing("c:\\zun95")));
+    EXPECT_EQ(platform::paths::current_directory(), "c:\\zun95");
+    for (const char* sub : {"peptide", "xyz", "fragment"})
+        EXPECT_TRUE(fs::is_directory(c / "zun95" / sub)) << sub;
+    for (const PackageFile& file : package)
+        EXPECT_EQ(read_bytes(installed(file, c / "zun95")), read_bytes(c / "package" / file.name))
+            << file.name;
+}
+
+TEST_F(Installation, SecondInstallReplacesTheFirst)
+{
+    install("c:\\zun95");
+    write_bytes(c / "package" / "zun95.exe", "a newer program");
+    write_bytes(c / "zun95" / "CONFIG.ZUN", pattern(5000, 1));
+    event_log().clear();
+
+    install("c:\\zun95");
+
+    // the subdirectories exist by now, and that goes unmentioned
+    EXPECT_THAT(event_log(), ElementsAreArray(closing("c:\\zun95")));
+    EXPECT_EQ(read_bytes(c / "zun95" / "zun95.exe"), "a newer program");
+    EXPECT_EQ(fs::file_size(c / "zun95" / "CONFIG.ZUN"), 187u);
+}
+
+TEST_F(Installation, RelativeTargetIsResolvedAgainstItselfAfterEnteringIt)
+{
+    fs::current_path(c);
+
+    install("zun95");
+
+    // The configuration lands in the target; the subdirectories and the
+    // files below the target are sought in zun95/zun95.
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing({"information: Cannot create - zun95\\zun95.exe",
+                                                            "information: Cannot create - zun95\\peptide\\peptide.zip",
+                                                            "information: Cannot create - zun95\\fragment\\fragment.zip",
+                                                            "information: Cannot create - zun95\\xyz\\xyz.zip",
+                                                            "information: Cannot create - zun95\\xyplane.xyz"},
+                                                           "zun95")));
+    EXPECT_EQ(fs::current_path(), c / "zun95");
+    EXPECT_EQ(fs::file_size(c / "zun95" / "CONFIG.ZUN"), 175u);
+    EXPECT_FALSE(fs::exists(c / "zun95" / "zun95"));
+    EXPECT_FALSE(fs::exists(c / "zun95" / "peptide"));
+    EXPECT_TRUE(fs::exists(c / "windows" / "fonts" / "cetimes.ttf"));
+}
+
+TEST_F(Installation, SourceAtADriveRootGetsSingleSeparators)
+{
+    fill_package(sandbox.add_drive('d'), "xyplane.xyz");
+
+    install("c:\\zun95", "d:\\");
+
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing({"information: File not found - d:\\xyplane.xyz"},
+                                                           "c:\\zun95")));
+    EXPECT_EQ(read_bytes(c / "zun95" / "zun95.exe"), read_bytes(sandbox.drive('d') / "zun95.exe"));
+}
+
+TEST_F(Installation, SourceEqualToTargetLeavesItsOwnFilesAlone)
+{
+    fill_package(c / "zun95");
+    const std::string program = read_bytes(c / "zun95" / "zun95.exe");
+
+    install("c:\\zun95", "c:\\zun95\\");
+
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing({"information: Cannot create - c:\\zun95\\zun95.exe",
+                                                            "information: Cannot create - c:\\zun95\\xyplane.xyz"},
+                                                           "c:\\zun95")));
+    EXPECT_EQ(read_bytes(c / "zun95" / "zun95.exe"), program);
+    EXPECT_EQ(read_bytes(c / "zun95" / "xyz" / "xyz.zip"), read_bytes(c / "zun95" / "xyz.zip"));
+}
+
+// --- copies reported and skipped: the run goes on ---------------------------
+
+TEST_F(Installation, MissingSourcesAreReportedInListOrder)
+{
+    fs::remove_all(c / "package");
+    fs::create_directory(c / "package");
+
+    install("c:\\zun95");
+
+    Events expected;
+    for (const PackageFile& file : package)
+        expected.push_back(std::string("information: File not found - c:\\package\\") + file.name);
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing(expected, "c:\\zun95")));
+}
+
+TEST_F(Installation, OneMissingSourceDoesNotStopTheOthers)
+{
+    fs::remove(c / "package" / "peptide.zip");
+
+    install("c:\\zun95");
+
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing({"information: File not found - c:\\package\\peptide.zip"},
+                                                           "c:\\zun95")));
+    EXPECT_TRUE(fs::exists(c / "zun95" / "fragment" / "fragment.zip"));
+    EXPECT_TRUE(fs::exists(c / "windows" / "fonts" / "cetimesi.ttf"));
+}
+
+struct FontCase {
+    const char* name;
+    void (*arrange)(const fs::path& fonts, platform::File& holder);
+    std::vector<std::string> refused;
+};
+
+class UnwritableFonts : public Installation, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(UnwritableFonts, AreReportedByTheirFullPath)
+{
+    const fs::path fonts = c / "windows" / "fonts";
+    platform::File holder;
+    GetParam().arrange(fonts, holder);
+    std::map<std::string, std::string> kept;
+    for (const std::string& name : GetParam().refused)
+        if (fs::exists(fonts / name))
+            kept[name] = read_bytes(fonts / name);
+
+    install("c:\\zun95");
+
+    Events expected;
+    for (const std::string& name : GetParam().refused)
+        expected.push_back("information: Cannot create - c:\\windows\\fonts\\" + name);
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing(expected, "c:\\zun95")));
+    for (const auto& [name, bytes] : kept)
+        EXPECT_EQ(read_bytes(fonts / name), bytes) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, UnwritableFonts,
+    ::testing::Values(
+        FontCase{"FontsFolderMissing",
+                 [](const fs::path& fonts, platform::File&) { fs::remove(fonts); },
+                 {"cetimes.ttf", "cetimebd.ttf", "cetimebi.ttf", "cetimesi.ttf"}},
+        FontCase{"ReadOnlyFont",
+                 [](const fs::path& fonts, platform::File&) {
+                     write_bytes(fonts / "cetimebd.ttf", "the user's font");
+                     fs::permissions(fonts / "cetimebd.ttf", fs::perms::owner_read);
+                 },
+                 {"cetimebd.ttf"}},
+        FontCase{"FontHeldOpen",
+                 [](const fs::path& fonts, platform::File& holder) {
+                     write_bytes(fonts / "cetimesi.ttf", "a font in use");
+                     platform::open_existing((fonts / "cetimesi.ttf").string(), platform::Access::read, holder);
+                 },
+                 {"cetimesi.ttf"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Paths over 259 characters are refused, never cut: a cut path could name
+// another file.
+TEST_F(Installation, PathsOverMaxPathAreRefusedWhole)
+{
+    // "c:\" + 200 + "\" + 51 = 255 characters, entered fine
+    const std::string first(200, 'a');
+    const std::string second(51, 'b');
+    const std::string target = "c:\\" + first + "\\" + second;
+    const fs::path folder = c / first / second;
+    fs::create_directories(folder);
+    write_bytes(folder / "zun", "what \"...\\zun95.exe\" cut to 259 would name");
+
+    install(target);
+
+    EXPECT_THAT(outlet_events(), ElementsAreArray(then_closing({"information: Cannot create - " + target + "\\zun95.exe",
+                                                                "information: Cannot create - " + target + "\\peptide\\peptide.zip",
+                                                                "information: Cannot create - " + target + "\\fragment\\fragment.zip",
+                                                                "information: Cannot create - " + target + "\\xyz\\xyz.zip",
+                                                                "information: Cannot create - " + target + "\\xyplane.xyz"},
+                                                               target)));
+    EXPECT_EQ(read_bytes(folder / "zun"), "what \"...\\zun95.exe\" cut to 259 would name");
+    EXPECT_TRUE(fs::is_directory(folder / "xyz")) << "259 characters are still allowed";
+    EXPECT_FALSE(fs::exists(folder / "peptide"));
+}
+
+// --- runs ended by an I/O error ---------------------------------------------
+
+struct EnterCase {
+    const char* name;
+    std::string target;
+    void (*arrange)(const fs::path& c);
+    int code;
+};
+
+class UnenterableTarget : public Installation, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(UnenterableTarget, EndsTheRunBeforeAnythingIsWritten)
+{
+    GetParam().arrange(c);
+    const auto before = tree(sandbox.root());
+    const fs::path here = fs::current_path();
+
+    int code = 0;
+    try {
+        install(GetParam().target);
+    } catch (const platform::IoError& error) {
+        code = error.code();
+    }
+
+    EXPECT_EQ(code, GetParam().code);
+    EXPECT_TRUE(event_log().empty());
+    EXPECT_EQ(fs::current_path(), here);
+    EXPECT_EQ(tree(sandbox.root()), before);
+}
+
+const std::string over_max_path = "c:\\" + std::string(200, 'a') + "\\" + std::string(56, 'b');  // 260
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, UnenterableTarget,
+    ::testing::Values(
+        // only one level is made
+        EnterCase{"ParentMissing", "c:\\missing\\zun95", [](const fs::path&) {}, 3},
+        EnterCase{"DriveMissing", "q:\\zun95", [](const fs::path&) {}, 3},
+        // the directory cannot be made (183), and the second attempt's code wins
+        EnterCase{"AFileOfThatName", "c:\\zun95",
+                  [](const fs::path& c) { write_bytes(c / "zun95", "not a folder"); }, 3},
+        EnterCase{"Empty", "", [](const fs::path&) {}, 3},
+        // the folder the cut text would name exists, and is not entered
+        EnterCase{"OverMaxPath", over_max_path,
+                  [](const fs::path& c) { fs::create_directories(c / std::string(200, 'a') / std::string(55, 'b')); },
+                  3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ConfigurationFault {
+    const char* name;
+    void (*arrange)(const fs::path& target, platform::File& holder);
+    Faults faults;
+    int code;
+};
+
+class ConfigurationFaults : public Installation, public ::testing::WithParamInterface<ConfigurationFault> {};
+
+TEST_P(ConfigurationFaults, EndTheRunInTheTarget)
+{
+    const fs::path target = c / "zun95";
+    fs::create_directory(target);
+    platform::File holder;
+    GetParam().arrange(target, holder);
+
+    int code = 0;
+    {
+        SystemCallTrace trace(GetParam().faults);
+        try {
+            install("c:\\zun95");
+        } catch (const platform::IoError& error) {
+            code = error.code();
+        }
+    }
+
+    EXPECT_EQ(code, GetParam().code);
+    EXPECT_TRUE(outlet_events().empty());
+    EXPECT_EQ(platform::paths::current_directory(), "c:\\zun95");
+    EXPECT_FALSE(fs::exists(target / "zun95.exe"));
+    EXPECT_FALSE(fs::exists(target / "peptide"));
+}
+
+void no_arrangement(const fs::path&, platform::File&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConfigurationFaults,
+    ::testing::Values(
+        ConfigurationFault{"HeldOpen",
+                           [](const fs::path& target, platform::File& holder) {
+                               write_bytes(target / "CONFIG.ZUN", "in use");
+                               platform::open_existing((target / "CONFIG.ZUN").string(), platform::Access::read, holder);
+                           },
+                           {}, 32},
+        ConfigurationFault{"ReadOnly",
+                           [](const fs::path& target, platform::File&) {
+                               write_bytes(target / "CONFIG.ZUN", "kept");
+                               fs::permissions(target / "CONFIG.ZUN", fs::perms::owner_read);
+                           },
+                           {}, 5},
+        ConfigurationFault{"DiskFull", no_arrangement, {.fail_write = 1, .error = ENOSPC}, 112},
+        ConfigurationFault{"CloseFails", no_arrangement, {.fail_close = "CONFIG.ZUN", .error = EIO}, 1117}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Installation, CopyErrorEndsTheRunWithoutClosingMessages)
+{
+    int code = 0;
+    {
+        // the first read is the package program's
+        SystemCallTrace trace({.fail_read = 1, .error = EIO});
+        try {
+            install("c:\\zun95");
+        } catch (const platform::IoError& error) {
+            code = error.code();
+        }
+    }
+
+    EXPECT_EQ(code, 1117);
+    EXPECT_TRUE(outlet_events().empty());
+    EXPECT_EQ(fs::file_size(c / "zun95" / "CONFIG.ZUN"), 187u);
+    EXPECT_EQ(fs::file_size(c / "zun95" / "zun95.exe"), 0u);
+    EXPECT_FALSE(fs::exists(c / "zun95" / "peptide" / "peptide.zip"));
+}
+
+}  // namespace
+}  // namespace install_test

@@ -1,0 +1,73 @@
+#pragma once
+// Shared by the install tests: a temporary drive table, files by content,
+// and one event log that the outlets and the traced system calls write to.
+
+#include "install/outlets.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace install_test {
+
+namespace fs = std::filesystem;
+
+// A temporary folder holding a drive table <root>/prefix/dosdevices/c: ->
+// <root>/c, selected through WINEPREFIX. Restores WINEPREFIX, the current
+// directory and the real system calls when it ends, and removes the folder.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const fs::path& root() const { return root_; }
+    fs::path drive(char letter) const { return root_ / std::string(1, letter); }
+    // Makes the folder of a further drive and enters it in the table.
+    fs::path add_drive(char letter);
+
+private:
+    fs::path root_;
+    std::optional<std::string> old_prefix_;
+    fs::path old_directory_;
+};
+
+void write_bytes(const fs::path& path, std::string_view bytes);
+std::string read_bytes(const fs::path& path);
+// Deterministic bytes that differ from block to block and from seed to seed.
+std::string pattern(std::size_t size, unsigned seed);
+
+// What happened, in order: "information: <text>", "close window", and with a
+// SystemCallTrace "read <n>", "write <n>", "write <n> of <m>", "close <name>".
+std::vector<std::string>& event_log();
+
+class RecordingOutlets : public install::Outlets {
+public:
+    void information(const std::string& text) override;
+    void close_window() override;
+};
+
+// Routes File's system calls through a log, and fails chosen ones. Calls are
+// counted from 1 across the whole test; 0 fails none.
+struct Faults {
+    int fail_read = 0;
+    int fail_write = 0;
+    int short_write = 0;  // accepts half of what it is given
+    const char* fail_close = "";  // file name whose close fails
+    int error = EIO;
+};
+
+class SystemCallTrace {
+public:
+    explicit SystemCallTrace(Faults faults = {});
+    ~SystemCallTrace();
+    SystemCallTrace(const SystemCallTrace&) = delete;
+    SystemCallTrace& operator=(const SystemCallTrace&) = delete;
+};
+
+}  // namespace install_test
