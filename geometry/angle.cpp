@@ -48,6 +48,8 @@ std::optional<long double> degrees_in(std::string_view text, char separator)
     }
     if (i == mantissa)  // a lone separator is a mantissa: zero
         return std::nullopt;
+    if (std::isinf(value))  // thousands of digits
+        return std::nullopt;
 
     std::int64_t exponent = 0;
     if (at(i) == 'E' || at(i) == 'e') {

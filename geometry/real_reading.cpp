@@ -63,7 +63,7 @@ RealParse parse_real(std::string_view token)
     const double value = static_cast<double>(magnitude);
     // Rounding to double overflows only when a finite extended value becomes
     // infinite; an infinity from a scale of 5120 or more is a valid reading.
-    if (scaled.overflow || (std::isinf(value) && !std::isinf(magnitude)))
+    if (std::isinf(digits) || scaled.overflow || (std::isinf(value) && !std::isinf(magnitude)))
         return {value, RealParse::Status::overflow};
     return {value, RealParse::Status::ok};
 }
