@@ -27,9 +27,11 @@ RealParse parse_real(std::string_view token)
 
     // Every mantissa digit, the point ignored, as one whole number.
     long double digits = 0.0L;
-    // The scale wraps like the signed 32-bit register it was kept in.
+    // The scale is a signed 32-bit number that wraps on overflow.
     std::uint32_t fraction_digits = 0;
-    const auto malformed = [&] { return RealParse{static_cast<double>(digits), RealParse::Status::malformed}; };
+    const auto malformed = [&] {
+        return RealParse{static_cast<double>(digits), RealParse::Status::malformed};
+    };
 
     while (is_digit(at(i)))
         digits = digits * 10 + (token[i++] - '0');
