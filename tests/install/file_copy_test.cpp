@@ -16,6 +16,14 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Events = std::vector<std::string>;
 
+// Failing rows show their names rather than their bytes.
+template <class Case>
+    requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class FileCopy : public ::testing::Test {
 protected:
     void copy() { install::copy_file(source.string(), destination.string(), outlets); }

@@ -18,6 +18,14 @@ namespace {
 using ::testing::ElementsAreArray;
 using Events = std::vector<std::string>;
 
+// Failing rows show their names rather than their bytes.
+template <class Case>
+    requires requires(const Case& row) { row.name; }
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 struct PackageFile {
     const char* name;
     const char* installed;  // below the target, or below drive C: for "@"
@@ -115,6 +123,19 @@ struct ConfigurationCase {
     const char* bytes;
 };
 
+const char default_configuration[] =
+    "Configuration file for the program\r\n"
+    "----------------------------------\r\n"
+    "ZUN DIR\r\n"
+    "c:\\zun95\r\n"
+    "FRAGMENT DIR\r\n"
+    "c:\\zun95\\FRAGMENT\r\n"
+    "PEPTIDE DIR\r\n"
+    "c:\\zun95\\PEPTIDE\r\n"
+    "DEFAULT DIR\r\n"
+    "c:\\zun95\\xyz\r\n"
+    "END\r\n";
+
 class ConfigurationFile : public Installation, public ::testing::WithParamInterface<ConfigurationCase> {};
 
 TEST_P(ConfigurationFile, HoldsElevenLinesNamingTheTarget)
@@ -130,18 +151,7 @@ TEST_P(ConfigurationFile, HoldsElevenLinesNamingTheTarget)
 INSTANTIATE_TEST_SUITE_P(
     Targets, ConfigurationFile,
     ::testing::Values(
-        ConfigurationCase{"Default", "c:\\zun95",
-                          "Configuration file for the program\r\n"
-                          "----------------------------------\r\n"
-                          "ZUN DIR\r\n"
-                          "c:\\zun95\r\n"
-                          "FRAGMENT DIR\r\n"
-                          "c:\\zun95\\FRAGMENT\r\n"
-                          "PEPTIDE DIR\r\n"
-                          "c:\\zun95\\PEPTIDE\r\n"
-                          "DEFAULT DIR\r\n"
-                          "c:\\zun95\\xyz\r\n"
-                          "END\r\n"},
+        ConfigurationCase{"Default", "c:\\zun95", default_configuration},
         // used as typed: the separator is doubled, not merged
         ConfigurationCase{"TrailingBackslash", "c:\\zun95\\",
                           "Configuration file for the program\r\n"
@@ -156,6 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
                           "c:\\zun95\\\\xyz\r\n"
                           "END\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Installation, ConfigurationSurvivesAShortWrite)
+{
+    {
+        SystemCallTrace trace({.short_write = 1});
+        install("c:\\zun95");
+    }
+    EXPECT_EQ(read_bytes(c / "zun95" / "CONFIG.ZUN"), default_configuration);
+}
 
 // --- whole runs -------------------------------------------------------------
 
