@@ -1,0 +1,476 @@
+// The installer window driven headless: layout, painted pixels, keys and
+// buttons, the browse panes, and Install on a temporary drive table.
+
+#include "installer/directory_list_box.h"
+#include "installer/drive_combo_box.h"
+#include "installer/instal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+struct Box {
+    QString title;
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+// Runs `action`, answering with OK every message box that comes up meanwhile;
+// `while_shown` runs while each box is up.
+QList<Box> answering_boxes(const std::function<void()>& action,
+                           const std::function<void()>& while_shown = {})
+{
+    QList<Box> boxes;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes.append({box->windowTitle(), box->icon(), box->text()});
+        if (while_shown)
+            while_shown();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start();
+    action();
+    return boxes;
+}
+
+QTreeWidgetItem* entry(DirectoryListBox* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+QPoint centre_of(DirectoryListBox* list, QTreeWidgetItem* item)
+{
+    return list->visualItemRect(item).center();
+}
+
+// Counts moves and resizes of a window and its controls.
+class GeometryEvents : public QObject {
+public:
+    explicit GeometryEvents(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window_
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+class InstallerWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsAsDesigned();
+    void layout_data();
+    void layout();
+    void repaintWithUnchangedScreenMovesNothing();
+    void paintedColumns_data();
+    void paintedColumns();
+    void closes_data();
+    void closes();
+    void otherKeysReachTheFocusedControl();
+    void browseShowsThePanesOnce();
+    void targetFieldFollowsTheList();
+    void driveBoxSetsTheListsDrive();
+    void driveThatCannotBeOpened();
+    void installCopiesFromTheCapturedSource();
+    void installErrorLeavesTheWindowOpen();
+
+private:
+    QString drive(char letter) const { return root_.filePath(QString(QChar(letter))); }
+    void add_drive(char letter);
+
+    QTemporaryDir root_;
+    QString original_directory_;
+};
+
+// A drive table of its own: c: and d: are folders of a temporary directory.
+void InstallerWindowTest::initTestCase()
+{
+    QVERIFY(root_.isValid());
+    original_directory_ = QDir::currentPath();
+    QVERIFY(QDir().mkpath(root_.filePath("prefix/dosdevices")));
+    qputenv("WINEPREFIX", root_.filePath("prefix").toLocal8Bit());
+    add_drive('c');
+    add_drive('d');
+    QVERIFY(QDir().mkpath(drive('c') + "/src/sub"));
+    QVERIFY(QDir().mkpath(drive('c') + "/windows/fonts"));
+    for (const char* name : {"zun95.exe", "peptide.zip", "fragment.zip", "xyz.zip", "xyplane.xyz",
+                             "cetimes.ttf", "cetimebd.ttf", "cetimebi.ttf", "cetimesi.ttf"}) {
+        QFile file(drive('c') + "/src/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("contents of ") + name);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void InstallerWindowTest::add_drive(char letter)
+{
+    QVERIFY(QDir().mkpath(drive(letter)));
+    QVERIFY(QFile::link(drive(letter), root_.filePath(QStringLiteral("prefix/dosdevices/%1:").arg(letter))));
+}
+
+void InstallerWindowTest::init()
+{
+    QVERIFY(QDir::setCurrent(drive('c') + "/src"));
+}
+
+void InstallerWindowTest::cleanup()
+{
+    QVERIFY(QDir::setCurrent(original_directory_));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void InstallerWindowTest::startsAsDesigned()
+{
+    TForm1 form([] { return QSize(1024, 768); });
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(form.source_directory(), std::string("c:\\src"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\zun95"));
+    QCOMPARE(form.Label1->text(), QStringLiteral("Install in the directory"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.Label1->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(form.Label1->font().pixelSize(), 13);
+    QVERIFY(form.Label1->font().bold());
+    QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    QVERIFY(!form.DirectoryListBox1->isVisible());
+    QVERIFY(!form.DriveComboBox1->isVisible());
+}
+
+void InstallerWindowTest::layout_data()
+{
+    QTest::addColumn<QSize>("first_screen");
+    QTest::addColumn<QSize>("screen");
+    // field left, field top, caption top, buttons top, Install, Exit, browse,
+    // list left, drive box top
+    QTest::addColumn<QList<int>>("expected");
+
+    const QList<int> at_1024{414, 374, 339, 415, 414, 486, 558, 630, 472};
+    const QList<int> at_800{302, 290, 255, 331, 302, 374, 446, 518, 388};
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << QSize(1024, 768) << at_1024;
+    QTest::newRow("800 x 600") << QSize(800, 600) << QSize(800, 600) << at_800;
+    QTest::newRow("1024 x 768, then 800 x 600") << QSize(1024, 768) << QSize(800, 600) << at_800;
+    QTest::newRow("800 x 600, then 1024 x 768") << QSize(800, 600) << QSize(1024, 768) << at_1024;
+}
+
+void InstallerWindowTest::layout()
+{
+    QFETCH(QSize, first_screen);
+    QFETCH(QSize, screen);
+    QFETCH(QList<int>, expected);
+
+    QSize current = first_screen;
+    TForm1 form([&current] { return current; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    current = screen;
+    form.update();
+    QTRY_COMPARE(form.geometry(), QRect(QPoint(0, 0), screen));
+
+    const QList<int> got{form.Edit1->x(),   form.Edit1->y(),   form.Label1->y(),
+                         form.Button2->y(), form.Button2->x(), form.Button3->x(),
+                         form.Button1->x(), form.DirectoryListBox1->x(), form.DriveComboBox1->y()};
+    QCOMPARE(got, expected);
+    QCOMPARE(form.Edit1->size(), QSize(196, 21));
+    QCOMPARE(form.Label1->geometry(), QRect(form.Edit1->x(), form.Edit1->y() - 35, 196, 15));
+    for (QPushButton* button : {form.Button1, form.Button2, form.Button3}) {
+        QCOMPARE(button->size(), QSize(52, 20));
+        QCOMPARE(button->y(), form.Button2->y());
+    }
+    QCOMPARE(form.DirectoryListBox1->geometry(), QRect(form.DirectoryListBox1->x(), form.Edit1->y(), 117, 78));
+    QCOMPARE(form.DriveComboBox1->x(), form.DirectoryListBox1->x());
+}
+
+// The layout runs inside the paint handler: finding everything in place it
+// must set nothing, or each paint would ask for the next.
+void InstallerWindowTest::repaintWithUnchangedScreenMovesNothing()
+{
+    QSize screen(1024, 768);
+    TForm1 form([&screen] { return screen; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    GeometryEvents events(&form);
+    form.repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(events.count, 0);
+
+    screen = QSize(800, 600);
+    form.repaint();
+    QVERIFY(events.count > 0);
+}
+
+void InstallerWindowTest::paintedColumns_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("half_height");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("left edge") << 0 << 0 << QColor(0, 0, 128);
+    QTest::newRow("one eighth") << 128 << 254 << QColor(64, 0, 64);
+    QTest::newRow("one quarter") << 256 << 333 << QColor(128, 0, 0);
+    QTest::newRow("three eighths") << 384 << 372 << QColor(64, 0, 64);
+    QTest::newRow("right of centre") << 768 << 333 << QColor(128, 0, 0);
+}
+
+// Rows cy - l + 1 .. cy + l of the column carry its colour; the rows just
+// outside stay navy.
+void InstallerWindowTest::paintedColumns()
+{
+    QFETCH(int, x);
+    QFETCH(int, half_height);
+    QFETCH(QColor, colour);
+
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage image = form.grab().toImage();
+    QCOMPARE(image.size(), QSize(1024, 768));
+    const QColor navy(0, 0, 128);
+    const int cy = 384;
+    if (half_height > 0) {
+        QCOMPARE(image.pixelColor(x, cy - half_height + 1), colour);
+        QCOMPARE(image.pixelColor(x, cy), colour);
+        QCOMPARE(image.pixelColor(x, cy + half_height), colour);
+    }
+    QCOMPARE(image.pixelColor(x, cy - half_height), navy);
+    QCOMPARE(image.pixelColor(x, cy + half_height + 1), navy);
+    QCOMPARE(image.pixelColor(x, 0), navy);
+}
+
+void InstallerWindowTest::closes_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Esc in the target field") << "Edit1" << true;
+    QTest::newRow("Esc on Install") << "Button2" << true;
+    QTest::newRow("Esc in the directory list") << "DirectoryListBox1" << true;
+    QTest::newRow("Esc in the drive box") << "DriveComboBox1" << true;
+    QTest::newRow("Exit clicked") << "Button3" << false;
+}
+
+void InstallerWindowTest::closes()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, escape);
+
+    TForm1 form([] { return QSize(800, 600); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Button1->click();
+    auto* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    widget->setFocus();
+    if (escape)
+        QTest::keyClick(widget, Qt::Key_Escape);
+    else
+        QTest::mouseClick(widget, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+}
+
+void InstallerWindowTest::otherKeysReachTheFocusedControl()
+{
+    TForm1 form([] { return QSize(800, 600); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.Edit1, Qt::Key_End);
+    QTest::keyClicks(form.Edit1, "\\a");
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\zun95\\a"));
+    QVERIFY(form.isVisible());
+}
+
+void InstallerWindowTest::browseShowsThePanesOnce()
+{
+    TForm1 form([] { return QSize(800, 600); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.DirectoryListBox1->isVisible());
+    QVERIFY(form.DriveComboBox1->isVisible());
+    const QRect list = form.DirectoryListBox1->geometry();
+    const QRect box = form.DriveComboBox1->geometry();
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.DirectoryListBox1->isVisible());
+    QVERIFY(form.DriveComboBox1->isVisible());
+    QCOMPARE(form.DirectoryListBox1->geometry(), list);
+    QCOMPARE(form.DriveComboBox1->geometry(), box);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\zun95"));
+}
+
+void InstallerWindowTest::targetFieldFollowsTheList()
+{
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1->click();
+    DirectoryListBox* list = form.DirectoryListBox1;
+    QCOMPARE(list->directory(), std::string("c:\\src"));
+
+    // A press over the list puts the open folder into the field, whatever
+    // entry lies under the mouse.
+    form.Edit1->setText("typed");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "c:\\")));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\src"));
+    QCOMPARE(list->directory(), std::string("c:\\src"));
+
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "c:\\")));
+    QCOMPARE(list->directory(), std::string("c:\\"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\"));
+
+    list->setCurrentItem(entry(list, "src"));
+    QTest::keyClick(list, Qt::Key_Return);
+    list->setCurrentItem(entry(list, "sub"));
+    QTest::keyClick(list, Qt::Key_Enter);
+    QCOMPARE(list->directory(), std::string("c:\\src\\sub"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\src\\sub"));
+    QCOMPARE(QDir::currentPath(), drive('c') + "/src");
+}
+
+void InstallerWindowTest::driveBoxSetsTheListsDrive()
+{
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1->click();
+    DirectoryListBox* list = form.DirectoryListBox1;
+    DriveComboBox* box = form.DriveComboBox1;
+    QCOMPARE(box->drive(), 'c');
+
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->drive(), 'd');
+    QCOMPARE(list->directory(), std::string("d:\\"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("d:\\"));
+
+    // Back on c:, the process's current directory is there to open.
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(list->directory(), std::string("c:\\src"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\src"));
+
+    // The same drive in another case: a click on an entry reloads nothing.
+    list->setDirectory("C:\\src");
+    QSignalSpy changes(list, &DirectoryListBox::changed);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "sub")));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(list->directory(), std::string("C:\\src"));
+}
+
+// The drive box still offers a drive whose folder has gone: picking it shows
+// the error box and leaves the list and the field; the next click on an
+// entry tries again.
+void InstallerWindowTest::driveThatCannotBeOpened()
+{
+    add_drive('f');
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1->click();
+    QVERIFY(QDir(drive('f')).removeRecursively());
+
+    const QList<Box> picked = answering_boxes([&] { QTest::keyClick(form.DriveComboBox1, Qt::Key_End); });
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(picked[0].icon, QMessageBox::Critical);
+    QCOMPARE(picked[0].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(form.DriveComboBox1->currentText(), QStringLiteral("f:"));
+    QCOMPARE(form.DirectoryListBox1->directory(), std::string("c:\\src"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\zun95"));
+
+    DirectoryListBox* list = form.DirectoryListBox1;
+    const QList<Box> clicked = answering_boxes(
+        [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "sub"))); });
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked[0].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(list->directory(), std::string("c:\\src"));
+    QVERIFY(form.isVisible());
+    QVERIFY(QFile::remove(root_.filePath("prefix/dosdevices/f:")));
+}
+
+// Browsing elsewhere, moving the process's current directory and repainting
+// under the messages all leave the source as captured at creation.
+void InstallerWindowTest::installCopiesFromTheCapturedSource()
+{
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1->click();
+    QTest::keyClick(form.DriveComboBox1, Qt::Key_Down);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("d:\\"));
+    QVERIFY(QDir::setCurrent(drive('d')));
+    form.Edit1->clear();
+    QTest::keyClicks(form.Edit1, "c:\\zun95");
+
+    QList<std::string> sources_under_boxes;
+    const QList<Box> boxes = answering_boxes([&] { QTest::mouseClick(form.Button2, Qt::LeftButton); },
+                                             [&] {
+                                                 form.repaint();
+                                                 sources_under_boxes.append(form.source_directory());
+                                             });
+
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].text, QStringLiteral("Unzip manually fragment.zip peptide.zip and xyz.zip "
+                                           "in the subdirectories of c:\\zun95"));
+    QCOMPARE(boxes[1].text, QStringLiteral("Installation finished"));
+    for (const Box& box : boxes) {
+        QCOMPARE(box.title, QStringLiteral("Information"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+    }
+    QCOMPARE(sources_under_boxes, QList<std::string>({"c:\\src", "c:\\src"}));
+    QVERIFY(!form.isVisible());
+
+    QFile program(drive('c') + "/zun95/zun95.exe");
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QCOMPARE(program.readAll(), QByteArray("contents of zun95.exe"));
+    QVERIFY(QFile::exists(drive('c') + "/zun95/xyz/xyz.zip"));
+    QVERIFY(QFile::exists(drive('c') + "/windows/fonts/cetimesi.ttf"));
+}
+
+void InstallerWindowTest::installErrorLeavesTheWindowOpen()
+{
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Edit1->setText("c:\\missing\\zun95");
+
+    const QList<Box> boxes = answering_boxes([&] { QTest::mouseClick(form.Button2, Qt::LeftButton); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].text, QStringLiteral("Invalid filename."));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\missing\\zun95"));
+}
+
+QTEST_MAIN(InstallerWindowTest)
+#include "window_qtest.moc"
