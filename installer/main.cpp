@@ -5,6 +5,8 @@ int main(int argc, char** argv)
 {
     platform::Application application(argc, argv);
     TForm1 form;
-    form.showMaximized();
+    // A borderless maximized window covers the whole screen; a window manager
+    // would maximize to its work area instead and fight the layout.
+    form.showFullScreen();
     return application.exec();
 }

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     }
     const QString prefix = QString::fromLocal8Bit(argv[1]);
     TForm1 form;
-    form.showMaximized();
+    form.showFullScreen();
     if (!QTest::qWaitForWindowExposed(&form) || !save_screen(form, prefix + "-hidden.png"))
         return 1;
     form.Button1->click();
