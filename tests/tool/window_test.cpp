@@ -1,0 +1,504 @@
+// The tool window, driven headless. Built once per program: FRAMETURNB
+// selects frameturnb's window and its expectations.
+
+#include "tool/Unit1.h"
+
+#include "geometry/conversion_run.h"
+#include "platform/app.h"
+#include "platform/files.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+#ifdef FRAMETURNB
+constexpr bool counting = false;
+const QString program = QStringLiteral("frameturnb_tests");
+#else
+constexpr bool counting = true;
+const QString program = QStringLiteral("frameturn_tests");
+#endif
+
+// Handles the modal dialogs of an action in order, from a zero-delay timer
+// that looks for the active modal widget. A modal widget that comes when no
+// step is left is recorded and closed, so that a test fails instead of hanging.
+class Modals : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    Modals()
+    {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    }
+
+    void expect(Step step)
+    {
+        steps_.push_back(std::move(step));
+        timer_.start();
+    }
+
+    // What remains wrong once the action is over.
+    QString problems()
+    {
+        timer_.stop();
+        QString found = unexpected_;
+        if (!steps_.empty())
+            found += QStringLiteral(" %1 dialog(s) never shown").arg(steps_.size());
+        steps_.clear();
+        unexpected_.clear();
+        return found;
+    }
+
+private:
+    void tick()
+    {
+        QWidget* widget = QApplication::activeModalWidget();
+        if (!widget || !widget->isVisible())
+            return;
+        if (steps_.empty()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            unexpected_ += QStringLiteral("unexpected %1 \"%2\";").arg(widget->objectName(), box ? box->text() : QString());
+            if (auto* dialog = qobject_cast<QDialog*>(widget))
+                dialog->reject();
+            return;
+        }
+        const Step step = std::move(steps_.front());
+        steps_.pop_front();
+        step(widget);
+    }
+
+    QTimer timer_;
+    std::deque<Step> steps_;
+    QString unexpected_;
+};
+
+struct Box {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool wait_cursor = false;
+};
+
+// Steps for the file dialogs and message boxes. Each checks which dialog it
+// met and closes it.
+Modals::Step confirm(const char* dialog_name, const QString& path, QString* proposed = nullptr)
+{
+    return [=](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog || dialog->objectName() != QLatin1String(dialog_name)) {
+            qWarning("expected %s, met %s", dialog_name, qPrintable(widget->objectName()));
+            static_cast<QDialog*>(widget)->reject();
+            return;
+        }
+        if (proposed)
+            *proposed = dialog->selectedFiles().value(0);
+        // Typed into the name box, then confirmed as the dialog's button does.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            qWarning("%s has no name box", dialog_name);
+            dialog->reject();
+            return;
+        }
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+Modals::Step cancel(QString* proposed = nullptr)
+{
+    return [=](QWidget* widget) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && proposed)
+            *proposed = dialog->selectedFiles().value(0);
+        static_cast<QDialog*>(widget)->reject();
+    };
+}
+
+Modals::Step read_box(Box* shown)
+{
+    return [=](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box) {
+            qWarning("expected a message box, met %s", qPrintable(widget->objectName()));
+            static_cast<QDialog*>(widget)->reject();
+            return;
+        }
+        shown->title = box->windowTitle();
+        shown->text = box->text();
+        shown->icon = box->icon();
+        shown->wait_cursor = QApplication::overrideCursor() != nullptr;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    };
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QByteArray one_bond_table_geometry =
+    "water\r\n3\r\n"
+    "   8    0.100000    0.200000    0.300000   2   3   0   0   0   0   0     15.9994\r\n"
+    "   1    0.800000    0.600000    0.000000   1   0   0   0   0   0   0      1.0080\r\n"
+    "   1   -0.800000    0.600000    1.000000   1   0   0   0   0   0   0      1.0080\r\n";
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void tab_reaches_the_checked_axis_only();
+    void exactly_one_axis();
+    void choose_file();
+    void save_file_cancelled();
+    void run_data();
+    void run();
+    void run_shows_the_wait_cursor();
+    void errors_data();
+    void errors();
+
+private:
+    // Clicks "Save file", answers the save dialog with `output` and the
+    // dialog that follows, if any, with `then`.
+    void save(const QString& output, Modals::Step then = {}, QString* proposed = nullptr);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+    Modals modals_;
+};
+
+void WindowTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void WindowTest::cleanup()
+{
+    const QString problems = modals_.problems();
+    platform::system_calls() = platform::real_system_calls();
+    form_.reset();
+    dir_.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void WindowTest::save(const QString& output, Modals::Step then, QString* proposed)
+{
+    modals_.expect(confirm("SaveDialog1", output, proposed));
+    if (then)
+        modals_.expect(std::move(then));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+}
+
+void WindowTest::window()
+{
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+    // The outer size holds the frame, whatever the platform makes of it.
+#ifdef FRAMETURNB
+    QCOMPARE(form_->frameGeometry(), QRect(192, 107, 409, 218));
+    QVERIFY(!form_->findChild<QCheckBox*>());
+#else
+    QCOMPARE(form_->frameGeometry(), QRect(428, 185, 448, 256));
+#endif
+    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form_->font().pixelSize(), 11);
+    QCOMPARE(form_->OpenDialog1->objectName(), QStringLiteral("OpenDialog1"));
+    QCOMPARE(form_->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(form_->OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+}
+
+void WindowTest::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("checked");
+    // name                             kind            left top width height    text           checked
+    QTest::newRow("Edit1")        << "QLineEdit"    << QRect(16, 16, 41, 21)   << "0"          << false;
+    QTest::newRow("RadioButton1") << "TRadioButton" << QRect(96, 16, 65, 17)   << "Rot X"      << true;
+    QTest::newRow("RadioButton2") << "TRadioButton" << QRect(200, 16, 65, 17)  << "Rot Y"      << false;
+    QTest::newRow("RadioButton3") << "TRadioButton" << QRect(288, 16, 113, 17) << "Rot Z"      << false;
+    QTest::newRow("Edit2")        << "QLineEdit"    << QRect(16, 56, 121, 21)  << ""           << false;
+    QTest::newRow("Button1")      << "QPushButton"  << QRect(176, 56, 75, 25)  << "Choose file" << false;
+    QTest::newRow("Button2")      << "QPushButton"  << QRect(176, 96, 75, 25)  << "Save file"  << false;
+#ifndef FRAMETURNB
+    QTest::newRow("CheckBox1")    << "TCheckBox"    << QRect(280, 64, 97, 17)  << "Bond Table" << false;
+#endif
+}
+
+void WindowTest::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, checked);
+    auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    QCOMPARE(control->metaObject()->className(), kind);
+    QCOMPARE(control->parentWidget(), form_.get());
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->property("text").toString(), text);
+    QCOMPARE(control->property("checked").toBool(), checked);
+    QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(control->font().pixelSize(), 11);
+}
+
+void WindowTest::tab_reaches_the_checked_axis_only()
+{
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const auto chain = [this] {
+        form_->Edit1->setFocus();
+        QStringList names{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+            if (names.back() == names.front())
+                break;
+        }
+        return names.join(' ');
+    };
+    const QString tail = counting ? "Edit2 Button1 Button2 CheckBox1 Edit1" : "Edit2 Button1 Button2 Edit1";
+    QCOMPARE(chain(), "Edit1 RadioButton1 " + tail);
+    form_->RadioButton3->click();
+    QCOMPARE(chain(), "Edit1 RadioButton3 " + tail);
+}
+
+void WindowTest::exactly_one_axis()
+{
+    const auto checked = [this] {
+        QString axes;
+        for (QRadioButton* button : {form_->RadioButton1, form_->RadioButton2, form_->RadioButton3})
+            axes += button->isChecked() ? '1' : '0';
+        return axes;
+    };
+    QCOMPARE(checked(), QStringLiteral("100"));
+    QTest::mouseClick(form_->RadioButton2, Qt::LeftButton);
+    QCOMPARE(checked(), QStringLiteral("010"));
+    QTest::mouseClick(form_->RadioButton2, Qt::LeftButton);  // cannot be cleared
+    QCOMPARE(checked(), QStringLiteral("010"));
+    QTest::mouseClick(form_->RadioButton3, Qt::LeftButton);
+    QCOMPARE(checked(), QStringLiteral("001"));
+    QTest::keyClick(form_->RadioButton3, Qt::Key_Left);  // arrows move the choice
+    QCOMPARE(checked(), QStringLiteral("010"));
+}
+
+void WindowTest::choose_file()
+{
+    const QString existing = dir_->filePath("in.geom");
+    write(existing, one_bond_table_geometry);
+    QTest::keyClicks(form_->Edit2, "typed by hand");
+
+    QString proposed;
+    modals_.expect(cancel(&proposed));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(form_->Edit2->text(), QStringLiteral("typed by hand"));
+
+    modals_.expect(confirm("OpenDialog1", existing));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(form_->Edit2->text(), existing);
+
+    // A name that does not exist is accepted, relative to the dialog's folder.
+    modals_.expect(confirm("OpenDialog1", "missing.geom", &proposed));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(proposed, existing);
+    QCOMPARE(form_->Edit2->text(), dir_->filePath("missing.geom"));
+
+    modals_.expect(cancel(&proposed));
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    QCOMPARE(proposed, dir_->filePath("missing.geom"));
+    QCOMPARE(form_->Edit2->text(), dir_->filePath("missing.geom"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"in.geom"});
+}
+
+void WindowTest::save_file_cancelled()
+{
+    form_->Edit2->setText(dir_->filePath("missing.geom"));
+    form_->Edit1->setText("not even a number");
+    modals_.expect(cancel());
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{});
+}
+
+void WindowTest::run_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("choose");  // through "Choose file", else typed
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<int>("axis");  // 1, 2, 3: the radio button checked
+    QTest::addColumn<bool>("bond_table_box");
+    QTest::addColumn<int>("count");
+
+    const QByteArray two = one_bond_table_geometry + one_bond_table_geometry;
+    QTest::newRow("chosen, X, plain") << one_bond_table_geometry << true << "90" << 1 << false << 1;
+    QTest::newRow("typed, Y, plain") << one_bond_table_geometry << false << "30" << 2 << false << 1;
+    QTest::newRow("typed, Z, bond table") << two << false << "-45.5" << 3 << true << 2;
+    QTest::newRow("empty input path") << QByteArray() << false << "10" << 1 << false << 0;
+}
+
+void WindowTest::run()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, choose);
+    QFETCH(QString, angle);
+    QFETCH(int, axis);
+    QFETCH(bool, bond_table_box);
+    QFETCH(int, count);
+
+    const QString input_path = input.isEmpty() ? QString() : dir_->filePath("in.geom");
+    if (!input_path.isEmpty())
+        write(input_path, input);
+    const QString output = dir_->filePath("out.geom");
+    write(output, "an old file, replaced without a question");
+
+    if (choose) {
+        modals_.expect(confirm("OpenDialog1", input_path));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    } else {
+        QTest::keyClicks(form_->Edit2, input_path);
+    }
+    form_->Edit1->clear();
+    QTest::keyClicks(form_->Edit1, angle);
+    QRadioButton* axes[] = {form_->RadioButton1, form_->RadioButton2, form_->RadioButton3};
+    QTest::mouseClick(axes[axis - 1], Qt::LeftButton);
+#ifndef FRAMETURNB
+    if (bond_table_box)
+        QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
+#endif
+
+    Box message;
+    save(output, counting ? read_box(&message) : Modals::Step());
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
+    if (counting) {
+        QCOMPARE(message.title, program);
+        QCOMPARE(message.text, QString::number(count) + " geometries.");
+        QCOMPARE(message.icon, QMessageBox::NoIcon);
+    }
+
+    // The window must have handed the run exactly these inputs.
+    geometry::RunInputs expected;
+    expected.input_path = QFile::encodeName(input_path).toStdString();
+    expected.output_path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
+    expected.angle_text = angle.toStdString();
+    expected.axis = geometry::Axis(axis - 1);
+    expected.layout = bond_table_box || !counting ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
+    expected.decimal_symbol = platform::Application::decimal_symbol();
+    QCOMPARE(geometry::convert(expected), count);
+    QCOMPARE(read(output), read(dir_->filePath("expected.geom")));
+    if (input.isEmpty())
+        QCOMPARE(read(output), QByteArray("\r\n0\r\n"));  // no standard input
+}
+
+void WindowTest::run_shows_the_wait_cursor()
+{
+    const QString input = dir_->filePath("in.geom");
+    write(input, one_bond_table_geometry);
+    form_->Edit2->setText(input);
+
+    static Qt::CursorShape during_run;
+    during_run = Qt::ArrowCursor;
+    platform::system_calls().read = [](int fd, void* buffer, std::size_t size) {
+        if (const QCursor* cursor = QApplication::overrideCursor())
+            during_run = cursor->shape();
+        return platform::real_system_calls().read(fd, buffer, size);
+    };
+    Box message;
+    save(dir_->filePath("out.geom"), counting ? read_box(&message) : Modals::Step());
+    QCOMPARE(during_run, Qt::WaitCursor);
+    QVERIFY(!message.wait_cursor);
+}
+
+void WindowTest::errors_data()
+{
+    QTest::addColumn<bool>("input_exists");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("output_created");
+    QTest::newRow("missing input") << false << "0" << "File not found." << false;
+    QTest::newRow("bad angle") << true << "abc" << "'abc' is not a valid floating point value." << true;
+}
+
+void WindowTest::errors()
+{
+    QFETCH(bool, input_exists);
+    QFETCH(QString, angle);
+    QFETCH(QString, shown);
+    QFETCH(bool, output_created);
+
+    const QString input = dir_->filePath("in.geom");
+    if (input_exists)
+        write(input, one_bond_table_geometry);
+    form_->Edit2->setText(input);
+    form_->Edit1->setText(angle);
+    form_->RadioButton3->click();
+    const QString output = dir_->filePath("out.geom");
+
+    Box error;
+    save(output, read_box(&error));
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QCOMPARE(error.title, program);
+    QCOMPARE(error.text, shown);
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY(!error.wait_cursor);
+    QCOMPARE(QFile::exists(output), output_created);
+
+    // The window keeps its state and works again once the input is right.
+    QCOMPARE(form_->Edit1->text(), angle);
+    QCOMPARE(form_->Edit2->text(), input);
+    QVERIFY(form_->RadioButton3->isChecked());
+    write(input, one_bond_table_geometry);
+    form_->Edit1->setText("90");
+    Box message;
+    QString proposed;
+    save(output, counting ? read_box(&message) : Modals::Step(), &proposed);
+    QCOMPARE(proposed, output);
+    if (counting)
+        QCOMPARE(message.text, QStringLiteral("1 geometries."));
+    QVERIFY(read(output).startsWith("water\r\n3\r\n"));
+}
+
+int main(int argc, char** argv)
+{
+    platform::Application application(argc, argv);
+    platform::forget_standard_input();
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
