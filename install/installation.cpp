@@ -78,15 +78,11 @@ void write_configuration(const std::string& target)
     if (int code = platform::create_always("CONFIG.ZUN", platform::Access::write, file))
         throw platform::IoError(code);
     const std::string text = configuration_text(target);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        std::size_t done = 0;
-        if (int code = file.write(text.data() + written, text.size() - written, done))
-            throw platform::IoError(code);
-        if (done == 0)
-            throw platform::IoError(platform::code::disk_full);
-        written += done;
-    }
+    std::size_t done = 0;
+    if (int code = file.write(text.data(), text.size(), done))
+        throw platform::IoError(code);
+    if (done != text.size())
+        throw platform::IoError(platform::code::disk_full);  // the disk took no more
     if (int code = file.close())
         throw platform::IoError(code);
 }

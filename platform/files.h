@@ -26,7 +26,9 @@ public:
 
     bool is_open() const noexcept { return open_; }
 
-    // One system call each (retried only on EINTR): `done` is what it moved.
+    // `done` is what moved. A read is one system call; a write goes on
+    // until everything is written, a call fails (a full disk: 112), or a
+    // call accepts nothing (a short write without an error).
     int read(void* buffer, std::size_t size, std::size_t& done);
     int write(const void* buffer, std::size_t size, std::size_t& done);
     int close();

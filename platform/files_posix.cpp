@@ -194,16 +194,25 @@ int File::read(void* buffer, std::size_t size, std::size_t& done)
 
 int File::write(const void* buffer, std::size_t size, std::size_t& done)
 {
+    // Linux reports a full disk as a short write first and the error only on
+    // the next call; Windows fails the write. Carrying on with the rest gives
+    // the Windows answer. A call that accepts nothing ends it short.
+    const char* bytes = static_cast<const char*>(buffer);
     done = 0;
-    for (;;) {
-        ssize_t n = system_calls().write(fd_, buffer, size);
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
+    while (done < size) {
+        ssize_t n = system_calls().write(fd_, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
             return windows_code(errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
     }
+    if (size == 0 && system_calls().write(fd_, bytes, 0) < 0)
+        return windows_code(errno);
+    return 0;
 }
 
 int File::close()

@@ -282,6 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"read 1000000", "write 1000000", "read 1000000", "write failed",
                    "close destination.bin", "close source.bin"},
                   1000000},
+        // Linux accepts part of the block before it reports the full disk
+        FaultCase{"DiskFullInsideABlock", {.fail_write = 3, .short_write = 2, .error = ENOSPC}, 112,
+                  {"read 1000000", "write 1000000", "read 1000000", "write 500000 of 1000000",
+                   "write failed", "close destination.bin", "close source.bin"},
+                  1500000},
         // raised before the destination is closed
         FaultCase{"SourceCloseFails", {.fail_close = "source.bin", .error = EIO}, 1117,
                   join(whole_copy, {"close source.bin failed", "close destination.bin"}), 2500000},
@@ -295,13 +300,13 @@ TEST_F(FileCopy, ShortWriteEndsTheCopyQuietly)
     write_bytes(source, bytes);
 
     {
-        SystemCallTrace trace({.short_write = 2});
+        SystemCallTrace trace({.short_write = 2, .zero_write = 3});
         copy();
     }
 
     EXPECT_THAT(event_log(), ElementsAre("read 1000000", "write 1000000", "read 1000000",
-                                         "write 500000 of 1000000", "close source.bin",
-                                         "close destination.bin"));
+                                         "write 500000 of 1000000", "write 0 of 500000",
+                                         "close source.bin", "close destination.bin"));
     EXPECT_TRUE(read_bytes(destination) == bytes.substr(0, 1500000));
 }
 

@@ -176,6 +176,20 @@ TEST_F(Installation, ConfigurationSurvivesAShortWrite)
     EXPECT_EQ(read_bytes(c / "zun95" / "CONFIG.ZUN"), default_configuration);
 }
 
+TEST_F(Installation, ConfigurationOnADiskThatTakesNothingIsAnError)
+{
+    int code = 0;
+    {
+        SystemCallTrace trace({.zero_write = 1});
+        try {
+            install("c:\zun95");
+        } catch (const platform::IoError& error) {
+            code = error.code();
+        }
+    }
+    EXPECT_EQ(code, 112);
+}
+
 // --- whole runs -------------------------------------------------------------
 
 TEST_F(Installation, FreshInstallMakesTheTargetAndCopiesEverything)

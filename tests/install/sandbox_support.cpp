@@ -47,7 +47,9 @@ ssize_t traced_write(int fd, const void* buffer, std::size_t size)
         errno = trace.faults.error;
         return -1;
     }
-    std::size_t wanted = trace.writes == trace.faults.short_write ? size / 2 : size;
+    std::size_t wanted = trace.writes == trace.faults.short_write ? size / 2
+                       : trace.writes == trace.faults.zero_write  ? 0
+                                                                  : size;
     ssize_t n = platform::real_system_calls().write(fd, buffer, wanted);
     if (n >= 0 && static_cast<std::size_t>(n) == size)
         event_log().push_back("write " + std::to_string(n));

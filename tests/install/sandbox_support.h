@@ -58,6 +58,7 @@ struct Faults {
     int fail_read = 0;
     int fail_write = 0;
     int short_write = 0;  // accepts half of what it is given
+    int zero_write = 0;   // accepts nothing, without an error
     const char* fail_close = "";  // file name whose close fails
     int error = EIO;
 };
