@@ -6,16 +6,30 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 namespace geometry {
 
 namespace {
 
-void append_right_aligned(std::string& out, const std::string& text, int width)
+void append_right_aligned(std::string& out, std::string_view text, int width)
 {
     if (width > static_cast<int>(text.size()))
         out.append(static_cast<std::size_t>(width) - text.size(), ' ');
     out += text;
+}
+
+// x rounded to an integer, ties to even, for 0 <= x < 2^62. In [2^63, 2^64)
+// the extended format has no bits below the units, so adding 2^63 rounds x,
+// and the significand of the sum, read as an integer, is 2^63 + round(x).
+// This avoids both a library call and a switch of the rounding mode.
+std::uint64_t round_to_integer(long double x)
+{
+    const long double shifted = x + 0x1p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return significand - (std::uint64_t{1} << 63);
 }
 
 // The significant digits of m in [0, 16): slot 0 holds the tens digit, '0'
@@ -27,15 +41,20 @@ public:
     {
         // 10^17 is exact; the product is rounded to extended, then to an
         // integer, ties to even both times.
-        auto t = static_cast<std::uint64_t>(std::nearbyint(m * powers_of_ten_1[17]));
+        std::uint64_t t = round_to_integer(m * powers_of_ten_1[17]);
         constexpr std::uint64_t ten_to_18 = 1'000'000'000'000'000'000;
         slots_[0] = '0';
         if (t >= ten_to_18) {
             slots_[0] = '1';
             t -= ten_to_18;
         }
-        for (int i = 18; i >= 1; --i, t /= 10)
-            slots_[static_cast<std::size_t>(i)] = static_cast<char>('0' + t % 10);
+        // Two 9-digit halves: 32-bit divisions by 10 are cheaper.
+        auto high = static_cast<std::uint32_t>(t / 1'000'000'000);
+        auto low = static_cast<std::uint32_t>(t % 1'000'000'000);
+        for (std::size_t i = 18; i >= 10; --i, low /= 10)
+            slots_[i] = static_cast<char>('0' + low % 10);
+        for (std::size_t i = 9; i >= 1; --i, high /= 10)
+            slots_[i] = static_cast<char>('0' + high % 10);
     }
 
     bool extra() const { return slots_[0] != '0'; }
@@ -93,18 +112,24 @@ void append_real(std::string& out, double value, int width, int decimals)
 
     std::string text;
     if (k <= 35) {
+        // Written straight into `out`: its length is known before the digits.
         Digits digits(m);
         digits.round_at(k + 1 + d);
-        text = negative ? "-" : "";
+        const int length = negative + digits.extra() + (k + 1) + (d > 0 ? 1 + d : 0);
+        if (width > length)
+            out.append(static_cast<std::size_t>(width - length), ' ');
+        if (negative)
+            out += '-';
         if (digits.extra())
-            text += digits[0];
+            out += digits[0];
         for (int place = 1; place <= k + 1; ++place)
-            text += digits[place];
+            out += digits[place];
         if (d > 0) {
-            text += '.';
+            out += '.';
             for (int place = k + 2; place <= k + 1 + d; ++place)
-                text += digits[place];
+                out += digits[place];
         }
+        return;
     } else {
         // From 2^120 on: one digit, a point, p - 1 digits and the exponent.
         // With the extra digit in front, the digit rounded is the one after
