@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,6 +44,7 @@ void show_box(QMessageBox::Icon icon, const QString& title, const QString& text)
     auto* ok = qobject_cast<QPushButton*>(box.button(QMessageBox::Ok));
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    ok->setIcon(QIcon());  // some desktop themes put a tick on it: a plain "OK" it is
     // QMessageBox wraps its text at min(half the screen, 500) pixels and,
     // without a parent, centres itself on the screen.
     box.exec();

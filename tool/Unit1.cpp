@@ -130,6 +130,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
+    setBackgroundRole(QPalette::Button);  // the button face colour
 
     for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3})
         tab_to_checked_only(button);

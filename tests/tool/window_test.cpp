@@ -234,6 +234,7 @@ void WindowTest::window()
 #endif
     QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form_->font().pixelSize(), 11);
+    QCOMPARE(form_->backgroundRole(), QPalette::Button);
     QCOMPARE(form_->OpenDialog1->objectName(), QStringLiteral("OpenDialog1"));
     QCOMPARE(form_->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
     QCOMPARE(form_->OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
