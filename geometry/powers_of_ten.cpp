@@ -83,8 +83,12 @@ Scaled scale_by_power_of_ten(long double value, std::int64_t exponent)
 
     const long double steps[3] = {powers_of_ten_1[k % 32], powers_of_ten_32[(k / 32) % 16],
                                   powers_of_ten_512[k / 512]};
-    for (long double power : steps)
-        value = up ? value * power : value / power;
+    // A step by 10^0 = 1 is exact and changes nothing, so it is skipped:
+    // most reals of a geometry file need only the first step.
+    for (long double power : steps) {
+        if (power != 1.0L)
+            value = up ? value * power : value / power;
+    }
     // Only a product of finite values can reach infinity here, and every
     // later step keeps it.
     return {value, std::isinf(value)};

@@ -116,18 +116,20 @@ void append_real(std::string& out, double value, int width, int decimals)
         Digits digits(m);
         digits.round_at(k + 1 + d);
         const int length = negative + digits.extra() + (k + 1) + (d > 0 ? 1 + d : 0);
-        if (width > length)
-            out.append(static_cast<std::size_t>(width - length), ' ');
+        const int padding = std::max(width - length, 0);
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(padding + length), ' ');
+        char* p = out.data() + start + padding;
         if (negative)
-            out += '-';
+            *p++ = '-';
         if (digits.extra())
-            out += digits[0];
+            *p++ = digits[0];
         for (int place = 1; place <= k + 1; ++place)
-            out += digits[place];
+            *p++ = digits[place];
         if (d > 0) {
-            out += '.';
+            *p++ = '.';
             for (int place = k + 2; place <= k + 1 + d; ++place)
-                out += digits[place];
+                *p++ = digits[place];
         }
         return;
     } else {
