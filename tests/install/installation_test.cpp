@@ -182,7 +182,7 @@ TEST_F(Installation, ConfigurationOnADiskThatTakesNothingIsAnError)
     {
         SystemCallTrace trace({.zero_write = 1});
         try {
-            install("c:\zun95");
+            install("c:\\zun95");
         } catch (const platform::IoError& error) {
             code = error.code();
         }
