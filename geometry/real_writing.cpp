@@ -140,7 +140,7 @@ void append_real(std::string& out, double value, int width, int decimals)
         Digits digits(m);
         digits.round_at(p);
         const int first = digits.extra() ? 0 : 1;
-        text = negative ? "-" : " ";
+        text.assign(1, negative ? '-' : ' ');
         text += digits[first];
         text += '.';
         for (int place = first + 1; place <= first + p - 1; ++place)

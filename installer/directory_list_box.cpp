@@ -44,7 +44,7 @@ int read_subfolders(const std::string& path, std::vector<std::string>& names)
     if (int code = platform::paths::to_native(path, native))
         return code;
     if (native.empty())
-        native = "/";
+        native.assign(1, '/');  // assigning a literal trips a false -Wrestrict in g++ 12
     std::error_code error;
     fs::directory_iterator entries(native, error);
     if (error)
