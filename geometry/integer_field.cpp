@@ -72,10 +72,20 @@ IntegerParse parse_integer(std::string_view token)
 
 void append_integer(std::string& out, std::int32_t value, int width)
 {
-    const std::string digits = std::to_string(value);
-    if (width > static_cast<int>(digits.size()))
-        out.append(static_cast<std::size_t>(width) - digits.size(), ' ');
-    out += digits;
+    // Digits from the right into a buffer wide enough for -2147483648.
+    char digits[11];
+    char* first = digits + sizeof digits;
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--first = '-';
+    const auto length = static_cast<int>(digits + sizeof digits - first);
+    if (width > length)
+        out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(first, static_cast<std::size_t>(length));
 }
 
 }  // namespace geometry

@@ -48,13 +48,18 @@ public:
             slots_[0] = '1';
             t -= ten_to_18;
         }
-        // Two 9-digit halves: 32-bit divisions by 10 are cheaper.
-        auto high = static_cast<std::uint32_t>(t / 1'000'000'000);
-        auto low = static_cast<std::uint32_t>(t % 1'000'000'000);
-        for (std::size_t i = 18; i >= 10; --i, low /= 10)
-            slots_[i] = static_cast<char>('0' + low % 10);
-        for (std::size_t i = 9; i >= 1; --i, high /= 10)
-            slots_[i] = static_cast<char>('0' + high % 10);
+        // Three 6-digit groups, two digits at a time: few divisions.
+        const std::uint32_t groups[3] = {static_cast<std::uint32_t>(t / 1'000'000'000'000),
+                                         static_cast<std::uint32_t>(t / 1'000'000 % 1'000'000),
+                                         static_cast<std::uint32_t>(t % 1'000'000)};
+        char* slot = slots_.data() + 1;
+        for (std::uint32_t group : groups) {
+            for (std::uint32_t divisor : {10'000u, 100u, 1u}) {
+                const std::uint32_t pair = group / divisor % 100;
+                *slot++ = static_cast<char>('0' + pair / 10);
+                *slot++ = static_cast<char>('0' + pair % 10);
+            }
+        }
     }
 
     bool extra() const { return slots_[0] != '0'; }

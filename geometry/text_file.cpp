@@ -164,7 +164,17 @@ std::string_view TextFile::read_token(char* token, std::size_t limit)
             break;
         ++position_;
     }
+    // Most tokens lie within the block and are parsed where they stand;
+    // one that runs to the block's end is gathered across blocks.
+    const char* begin = buffer_.data() + position_;
+    const std::size_t available = std::min(limit, filled_ - position_);
     std::size_t length = 0;
+    while (length < available && static_cast<unsigned char>(begin[length]) > separator_limit)
+        ++length;
+    position_ += length;
+    if (length < available || length == limit)
+        return {begin, length};
+    std::memcpy(token, begin, length);
     while (length < limit) {
         int c = peek();
         if (c == end_of_input || c <= separator_limit)
