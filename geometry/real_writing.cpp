@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace geometry {
@@ -20,16 +19,12 @@ void append_right_aligned(std::string& out, std::string_view text, int width)
     out += text;
 }
 
-// x rounded to an integer, ties to even, for 0 <= x < 2^62. In [2^63, 2^64)
-// the extended format has no bits below the units, so adding 2^63 rounds x,
-// and the significand of the sum, read as an integer, is 2^63 + round(x).
-// This avoids both a library call and a switch of the rounding mode.
+// x rounded to an integer, ties to even, for 0 <= x < 2^63: the x87
+// store in the default rounding mode (an inline instruction with
+// -fno-math-errno, no switch of the rounding mode).
 std::uint64_t round_to_integer(long double x)
 {
-    const long double shifted = x + 0x1p63L;
-    std::uint64_t significand;
-    std::memcpy(&significand, &shifted, sizeof significand);
-    return significand - (std::uint64_t{1} << 63);
+    return static_cast<std::uint64_t>(std::llrint(x));
 }
 
 // The significant digits of m in [0, 16): slot 0 holds the tens digit, '0'

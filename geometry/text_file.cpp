@@ -157,10 +157,12 @@ bool TextFile::at_end()
 std::string_view TextFile::read_token(char* token, std::size_t limit)
 {
     for (;;) {
-        int c = peek();
-        if (c == end_of_input || c == ctrl_z)
+        if (position_ == filled_ && !fill())
             return {};
-        if (c > separator_limit)
+        const char c = buffer_[position_];
+        if (c == ctrl_z)
+            return {};
+        if (static_cast<unsigned char>(c) > separator_limit)
             break;
         ++position_;
     }
