@@ -134,11 +134,15 @@ TEST_F(Program, ErrorsAndUsageHaveTheirExitCodes)
 
 TEST_F(Program, AngleUsesTheLocaleDecimalSymbol)
 {
-    if (run("locale -a | grep -qi '^de_DE.utf8$'").status != 0)
-        GTEST_SKIP() << "no German locale here";
+    // A German locale of our own, so the test needs none installed.
+    const std::string locales = folder / "locales";
+    if (run("mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 2>&1").status != 0)
+        GTEST_SKIP() << "localedef cannot build a German locale here";
+    const std::string german = "LOCPATH=" + locales + " LC_ALL=de_DE.UTF-8 ";
     write_file(in, "A\r\n1\r\n1 1 0 0\r\n");
-    EXPECT_EQ(run("LC_ALL=de_DE.UTF-8 " + cli + " --axis z --angle 22,5 " + in + " " + out).status, 0);
-    EXPECT_EQ(run("LC_ALL=de_DE.UTF-8 " + cli + " --axis z --angle 22.5 " + in + " " + out + " 2>&1").out,
+    EXPECT_EQ(run(german + cli + " --axis z --angle 90,0 " + in + " " + out).status, 0);
+    EXPECT_EQ(read_file(out), "A\r\n1\r\n   1    0.000000    1.000000    0.000000\r\n");
+    EXPECT_EQ(run(german + cli + " --axis z --angle 22.5 " + in + " " + out + " 2>&1").out,
               "'22.5' is not a valid floating point value.\n");
 }
 
