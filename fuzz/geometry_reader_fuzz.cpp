@@ -34,7 +34,9 @@ std::string run(const geometry::RunInputs& inputs, std::size_t block_size)
 {
     std::string message;
     try {
-        geometry::convert(inputs, {geometry::Counting::on, block_size});
+        // A small completion limit keeps huge atom counts from slowing the
+        // search down; the rule itself is the same.
+        geometry::convert(inputs, {geometry::Counting::on, block_size, 64});
     } catch (const platform::Error& error) {
         message = error.what();
     }

@@ -52,7 +52,7 @@ std::int32_t convert(const RunInputs& inputs, const RunOptions& options)
         for (std::int32_t i = 0; i < atoms; ++i) {
             // A short last geometry is completed with zero atoms, but a huge
             // count must not fill the disk once the input has ended.
-            if (i >= completion_limit && input.at_end())
+            if (i >= options.completion_limit && input.at_end())
                 break;
             AtomRecord atom = read_atom(input, inputs.layout);
             Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});

@@ -24,19 +24,20 @@ struct RunInputs {
 // 2147483647; frameturnb does neither.
 enum class Counting { on, off };
 
+// Atom lines missing at the end of the input are written as zero atoms, but
+// past this many atoms of one geometry the run stops at the end of the input.
+inline constexpr std::int32_t completion_limit = 100000;
+
 struct RunOptions {
     Counting counting = Counting::on;
     std::size_t block_size = 128;  // bytes per read and write of either file
+    std::int32_t completion_limit = geometry::completion_limit;
 };
 
 // Returns the number of geometries written (0 when not counting). Throws
 // platform::IoError or platform::Error; the files are released either way,
 // and what the output's buffer held is written out.
 std::int32_t convert(const RunInputs& inputs, const RunOptions& options = {});
-
-// Atom lines missing at the end of the input are written as zero atoms, but
-// past this many atoms of one geometry the run stops at the end of the input.
-inline constexpr std::int32_t completion_limit = 100000;
 
 // count + 1, or platform::Error("Integer overflow") past 2147483647.
 std::int32_t next_geometry_count(std::int32_t count);
