@@ -6,18 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace geometry {
 
 namespace {
-
-void append_right_aligned(std::string& out, std::string_view text, int width)
-{
-    if (width > static_cast<int>(text.size()))
-        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-    out += text;
-}
 
 // x rounded to an integer, ties to even, for 0 <= x < 2^63: the x87
 // store in the default rounding mode (an inline instruction with
@@ -26,6 +20,11 @@ std::uint64_t round_to_integer(long double x)
 {
     return static_cast<std::uint64_t>(std::llrint(x));
 }
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The significant digits of m in [0, 16): slot 0 holds the tens digit, '0'
 // or '1' (the "extra" digit), slots 1..18 the units and the first 17
@@ -49,10 +48,10 @@ public:
                                          static_cast<std::uint32_t>(t % 1'000'000)};
         char* slot = slots_.data() + 1;
         for (std::uint32_t group : groups) {
-            for (std::uint32_t divisor : {10'000u, 100u, 1u}) {
-                const std::uint32_t pair = group / divisor % 100;
-                *slot++ = static_cast<char>('0' + pair / 10);
-                *slot++ = static_cast<char>('0' + pair % 10);
+            const std::uint32_t pairs[3] = {group / 10'000, group / 100 % 100, group % 100};
+            for (std::uint32_t pair : pairs) {
+                std::memcpy(slot, digit_pairs + 2 * pair, 2);
+                slot += 2;
             }
         }
     }
@@ -85,12 +84,27 @@ private:
 
 }  // namespace
 
-void append_real(std::string& out, double value, int width, int decimals)
+std::size_t max_real_length(int width, int decimals)
 {
-    if (std::isnan(value))
-        return append_right_aligned(out, "Nan", width);
-    if (std::isinf(value))
-        return append_right_aligned(out, value > 0 ? "+Inf" : "-Inf", width);
+    // Sign, extra digit, at most 36 integer digits, point, decimals; the
+    // exponent form needs at most 26.
+    return static_cast<std::size_t>(std::max(width, 39 + std::max(decimals, 0)));
+}
+
+std::size_t format_real(char* out, double value, int width, int decimals)
+{
+    char* p = out;
+    const auto pad_to = [&](int length) {
+        if (width > length) {
+            std::memset(p, ' ', static_cast<std::size_t>(width - length));
+            p += width - length;
+        }
+    };
+    if (std::isnan(value) || std::isinf(value)) {
+        const std::string_view text = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
+        pad_to(static_cast<int>(text.size()));
+        return static_cast<std::size_t>(std::copy(text.begin(), text.end(), p) - out);
+    }
 
     const bool negative = std::signbit(value);
     const int d = std::max(decimals, 0);
@@ -110,16 +124,10 @@ void append_real(std::string& out, double value, int width, int decimals)
         }
     }
 
-    std::string text;
     if (k <= 35) {
-        // Written straight into `out`: its length is known before the digits.
         Digits digits(m);
         digits.round_at(k + 1 + d);
-        const int length = negative + digits.extra() + (k + 1) + (d > 0 ? 1 + d : 0);
-        const int padding = std::max(width - length, 0);
-        const std::size_t start = out.size();
-        out.resize(start + static_cast<std::size_t>(padding + length), ' ');
-        char* p = out.data() + start + padding;
+        pad_to(negative + digits.extra() + (k + 1) + (d > 0 ? 1 + d : 0));
         if (negative)
             *p++ = '-';
         if (digits.extra())
@@ -131,28 +139,36 @@ void append_real(std::string& out, double value, int width, int decimals)
             for (int place = k + 2; place <= k + 1 + d; ++place)
                 *p++ = digits[place];
         }
-        return;
-    } else {
-        // From 2^120 on: one digit, a point, p - 1 digits and the exponent.
-        // With the extra digit in front, the digit rounded is the one after
-        // the last shown, so the last shown is cut rather than rounded.
-        const int p = std::clamp(width - 8, 2, 18);
-        Digits digits(m);
-        digits.round_at(p);
-        const int first = digits.extra() ? 0 : 1;
-        text.assign(1, negative ? '-' : ' ');
-        text += digits[first];
-        text += '.';
-        for (int place = first + 1; place <= first + p - 1; ++place)
-            text += digits[place];
-        const int exponent = digits.extra() ? k + 1 : k;
-        std::string exponent_digits = std::to_string(exponent);
-        exponent_digits.insert(0, 4 - std::min<std::size_t>(4, exponent_digits.size()), '0');
-        text += 'E';
-        text += '+';  // k > 35 here
-        text += exponent_digits;
+        return static_cast<std::size_t>(p - out);
     }
-    append_right_aligned(out, text, width);
+
+    // From 2^120 on: one digit, a point, p - 1 digits and the exponent.
+    // With the extra digit in front, the digit rounded is the one after the
+    // last shown, so the last shown is cut rather than rounded. A double's
+    // exponent has at most three digits, shown as four.
+    const int shown = std::clamp(width - 8, 2, 18);
+    Digits digits(m);
+    digits.round_at(shown);
+    const int first = digits.extra() ? 0 : 1;
+    const int exponent = digits.extra() ? k + 1 : k;
+    pad_to(shown + 8);
+    *p++ = negative ? '-' : ' ';
+    *p++ = digits[first];
+    *p++ = '.';
+    for (int place = first + 1; place <= first + shown - 1; ++place)
+        *p++ = digits[place];
+    *p++ = 'E';
+    *p++ = '+';  // k > 35 here
+    for (int divisor : {1000, 100, 10, 1})
+        *p++ = static_cast<char>('0' + exponent / divisor % 10);
+    return static_cast<std::size_t>(p - out);
+}
+
+void append_real(std::string& out, double value, int width, int decimals)
+{
+    const std::size_t start = out.size();
+    out.resize(start + max_real_length(width, decimals));
+    out.resize(start + format_real(out.data() + start, value, width, decimals));
 }
 
 }  // namespace geometry

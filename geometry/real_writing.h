@@ -13,4 +13,9 @@ namespace geometry {
 
 void append_real(std::string& out, double value, int width, int decimals);
 
+// The same text into `out`, which has room for max_real_length(width,
+// decimals) characters; returns the number written.
+std::size_t max_real_length(int width, int decimals);
+std::size_t format_real(char* out, double value, int width, int decimals);
+
 }  // namespace geometry

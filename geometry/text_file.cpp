@@ -261,6 +261,11 @@ void TextFile::write_integer(std::int32_t value, int width)
 
 void TextFile::write_real(double value, int width, int decimals)
 {
+    // The fields of a geometry file fit on the stack; only an unusual width
+    // goes through the scratch string.
+    char text[128];
+    if (max_real_length(width, decimals) <= sizeof text)
+        return write_item({text, format_real(text, value, width, decimals)});
     item_.clear();
     append_real(item_, value, width, decimals);
     write_item(item_);
