@@ -22,4 +22,9 @@ IntegerParse parse_integer(std::string_view token);
 // Right-aligned in `width` with blanks; a longer number is written whole.
 void append_integer(std::string& out, std::int32_t value, int width);
 
+// The same text into `out`, which has room for max_integer_length(width)
+// characters; returns the number written.
+std::size_t max_integer_length(int width);
+std::size_t format_integer(char* out, std::int32_t value, int width);
+
 }  // namespace geometry

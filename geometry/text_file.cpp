@@ -252,8 +252,13 @@ void TextFile::write_item(std::string_view item)
 
 void TextFile::write_text(std::string_view text) { write_item(text); }
 
+// The fields of a geometry file are formatted on the stack; only an unusual
+// width goes through the scratch string.
 void TextFile::write_integer(std::int32_t value, int width)
 {
+    char text[64];
+    if (max_integer_length(width) <= sizeof text)
+        return write_item({text, format_integer(text, value, width)});
     item_.clear();
     append_integer(item_, value, width);
     write_item(item_);
@@ -261,8 +266,6 @@ void TextFile::write_integer(std::int32_t value, int width)
 
 void TextFile::write_real(double value, int width, int decimals)
 {
-    // The fields of a geometry file fit on the stack; only an unusual width
-    // goes through the scratch string.
     char text[128];
     if (max_real_length(width, decimals) <= sizeof text)
         return write_item({text, format_real(text, value, width, decimals)});
