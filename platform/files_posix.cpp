@@ -61,10 +61,14 @@ int open_shared(std::string_view path, Access access, bool create, int& fd_out)
     if (int code = paths::to_native(path, native))
         return code;
 
-    int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY;
+    // Non-blocking only while opening: a FIFO without a peer must not hang
+    // the program (its open then reads as empty, or fails for writing).
+    int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (create)
         flags |= O_CREAT;
     int fd = ::open(native.c_str(), flags, 0666);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (fd < 0) {
         // A folder cannot be opened as a file on Windows either.
         struct stat st {};

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::Access;
@@ -114,6 +115,20 @@ TEST_F(Files, PathsOverTheLimitAreRefusedNotCut)
     EXPECT_EQ(platform::create_always(cut + "bbbb", Access::write, file), 3);
     EXPECT_EQ(platform::open_existing(cut + "bbbb", Access::read, file), 3);
     EXPECT_EQ(read_file(cut), "other");
+}
+
+TEST_F(Files, AFifoWithoutPeerNeverHangs)
+{
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    File reader;
+    ASSERT_EQ(platform::open_existing(folder / "fifo", Access::read, reader), 0);
+    char buffer[8];
+    std::size_t done = 1;
+    EXPECT_EQ(reader.read(buffer, sizeof buffer, done), 0);
+    EXPECT_EQ(done, 0u);  // no writer: the end of the input
+    ASSERT_EQ(reader.close(), 0);
+    File writer;
+    EXPECT_NE(platform::create_always(folder / "fifo", Access::write, writer), 0);
 }
 
 TEST_F(Files, FullDiskIsCode112)
