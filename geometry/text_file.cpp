@@ -47,32 +47,27 @@ void TextFile::release() noexcept
 void TextFile::open_for_reading(std::string_view path)
 {
     release();
-    if (int code = platform::open_existing(path, platform::Access::read, file_))
-        set_status(code);
-    else
-        mode_ = Mode::reading;
-    position_ = filled_ = 0;
-    raise_pending_status();
+    start(platform::open_existing(path, platform::Access::read, file_), Mode::reading);
 }
 
 void TextFile::create(std::string_view path)
 {
     release();
-    if (int code = platform::create_always(path, platform::Access::write, file_))
-        set_status(code);
-    else
-        mode_ = Mode::writing;
-    position_ = filled_ = 0;
-    raise_pending_status();
+    start(platform::create_always(path, platform::Access::write, file_), Mode::writing);
 }
 
 void TextFile::create_standard_output()
 {
     release();
-    if (int code = platform::open_standard_output(file_))
-        set_status(code);
+    start(platform::open_standard_output(file_), Mode::writing);
+}
+
+void TextFile::start(int open_code, Mode mode)
+{
+    if (open_code != 0)
+        set_status(open_code);
     else
-        mode_ = Mode::writing;
+        mode_ = mode;
     position_ = filled_ = 0;
     raise_pending_status();
 }

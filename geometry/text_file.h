@@ -59,6 +59,8 @@ private:
     void release() noexcept;
 
     enum class Mode { closed, reading, writing };
+    // Ends every open and create: the new mode, or the failure raised.
+    void start(int open_code, Mode mode);
 
     platform::File file_;
     Mode mode_ = Mode::closed;
