@@ -112,7 +112,7 @@ void AppTest::with_full_stop()
 
 void AppTest::title_comes_from_the_program_file()
 {
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("app_tests"));
+    QCOMPARE(platform::Application::title(), QStringLiteral("app_tests"));
 }
 
 // Run once per locale by CTest, which names the expected symbol.

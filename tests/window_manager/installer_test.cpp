@@ -1,0 +1,118 @@
+// The installer under a real window manager (openbox on a virtual screen,
+// started by with-openbox): the window covers the whole screen, and the
+// information messages of an installation stand in the screen's centre with
+// their captions whole.
+
+#include "installer/instal.h"
+
+#include "platform/app.h"
+#include "tests/window_manager/boxes.h"
+#include "tests/window_manager/x_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using window_manager_test::answering_modals;
+using window_manager_test::check_placement;
+using window_manager_test::read_and_close;
+using window_manager_test::ShownBox;
+
+class InstallerUnderWindowManagerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void coversTheWholeScreen();
+    void informationMessages();
+
+private:
+    QTemporaryDir root_;
+    QString source_;
+    QString original_directory_;
+};
+
+// A drive table of its own, c: a temporary folder, and an empty package
+// folder with a long name: every copy reports its source, a long path
+// without spaces.
+void InstallerUnderWindowManagerTest::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run me through with-openbox");
+    QTRY_VERIFY(x_window::window_manager_running());
+    QVERIFY(root_.isValid());
+    QVERIFY(QDir().mkpath(root_.filePath("prefix/dosdevices")));
+    QVERIFY(QDir().mkpath(root_.filePath("c")));
+    QVERIFY(QFile::link(root_.filePath("c"), root_.filePath("prefix/dosdevices/c:")));
+    qputenv("WINEPREFIX", root_.filePath("prefix").toLocal8Bit());
+    source_ = QStringLiteral("package_media_") + QString(186, u'x');
+    QVERIFY(QDir().mkpath(root_.filePath("c/" + source_)));
+    original_directory_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(root_.filePath("c/" + source_)));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void InstallerUnderWindowManagerTest::cleanupTestCase()
+{
+    QDir::setCurrent(original_directory_);
+}
+
+void InstallerUnderWindowManagerTest::coversTheWholeScreen()
+{
+    TForm1 form;
+    form.showFullScreen();  // as the program shows it
+    const QRect screen(QPoint(0, 0), x_window::screen_size());
+    QTRY_VERIFY(x_window::viewable(&form));
+    QTRY_COMPARE(x_window::client_rect(&form), screen);
+    QCOMPARE(x_window::frame_rect(&form), screen);  // no frame
+    QTRY_COMPARE(form.geometry(), screen);
+    QCOMPARE(form.Edit1->geometry().center().x(), screen.width() / 2 - 1);
+}
+
+void InstallerUnderWindowManagerTest::informationMessages()
+{
+    TForm1 form;
+    form.showFullScreen();
+    QTRY_VERIFY(x_window::viewable(&form));
+    form.Edit1->setText(QStringLiteral("c:\\zun95"));
+
+    QList<ShownBox> shown;
+    answering_modals([&] { QTest::mouseClick(form.Button2, Qt::LeftButton); }, [&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown.append(read_and_close(box));
+        else
+            static_cast<QDialog*>(modal)->reject();
+    });
+
+    QCOMPARE(shown.size(), 11);
+    QCOMPARE(shown[0].text, "File not found - c:\\" + source_ + "\\zun95.exe");
+    QCOMPARE(shown[10].text, QStringLiteral("Installation finished"));
+    for (const ShownBox& box : shown) {
+        QCOMPARE(box.title, QStringLiteral("Information"));
+        QCOMPARE(box.net_wm_name, QByteArray("Information"));
+        check_placement(box);
+        if (QTest::currentTestFailed())
+            qWarning("at \"%s\"", qPrintable(box.text));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments{"/usr/bin/installer", "-reverse", "-qwindowgeometry", "300x200+7+9"};
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    platform::Application application(int(arguments.size()), pointers.data());
+    InstallerUnderWindowManagerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "installer_test.moc"
