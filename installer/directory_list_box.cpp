@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int path_role = Qt::UserRole;
+
+// Every row as high as designed, whatever the style and font would make it.
+class ItemHeight : public QStyledItemDelegate {
+public:
+    ItemHeight(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
 
 bool names_drive(const std::string& path)
 {
@@ -101,6 +116,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
     setExpandsOnDoubleClick(false);
     setIndentation(8);
     setUniformRowHeights(true);
+    setItemDelegate(new ItemHeight(16, this));
     setIconSize(QSize(13, 13));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -162,7 +178,7 @@ void DirectoryListBox::show_folder(const std::string& path, const std::vector<st
     }
     expandAll();
     setCurrentItem(parent);
-    scrollToItem(parent);
+    scrollToItem(parent, QAbstractItemView::PositionAtCenter);  // where it came from above, what it holds below
 }
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)

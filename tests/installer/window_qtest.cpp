@@ -104,6 +104,7 @@ private slots:
     void targetFieldFollowsTheList();
     void driveBoxSetsTheListsDrive();
     void driveThatCannotBeOpened();
+    void listRowsAndTheOpenFolderInView();
     void installCopiesFromTheCapturedSource();
     void installErrorLeavesTheWindowOpen();
 
@@ -416,6 +417,36 @@ void InstallerWindowTest::driveThatCannotBeOpened()
     QCOMPARE(list->directory(), std::string("c:\\src"));
     QVERIFY(form.isVisible());
     QVERIFY(QFile::remove(root_.filePath("prefix/dosdevices/f:")));
+}
+
+// Rows 16 pixels high, as designed; a deep open folder is scrolled into view
+// when the list is first shown and whenever another folder is opened.
+void InstallerWindowTest::listRowsAndTheOpenFolderInView()
+{
+    QVERIFY(QDir().mkpath(drive('c') + "/src/sub/one/two/three/four/five"));
+    QVERIFY(QDir::setCurrent(drive('c') + "/src/sub/one/two/three"));
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1->click();
+    DirectoryListBox* list = form.DirectoryListBox1;
+    const auto open_folder_in_view = [list] {
+        return list->viewport()->rect().contains(list->visualItemRect(list->currentItem()));
+    };
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("three"));
+    QVERIFY(open_folder_in_view());
+    for (QTreeWidgetItem* item : {entry(list, "c:\\"), entry(list, "three"), entry(list, "four")})
+        QCOMPARE(list->visualItemRect(item).height(), 16);
+
+    list->setCurrentItem(entry(list, "four"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("four"));
+    QVERIFY(open_folder_in_view());
+    // A double click: press and release, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "five")));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "five")));
+    QCOMPARE(list->directory(), std::string("c:\\src\\sub\\one\\two\\three\\four\\five"));
+    QVERIFY(open_folder_in_view());
 }
 
 // Browsing elsewhere, moving the process's current directory and repainting
