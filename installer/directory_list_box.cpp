@@ -178,7 +178,21 @@ void DirectoryListBox::show_folder(const std::string& path, const std::vector<st
     }
     expandAll();
     setCurrentItem(parent);
-    scrollToItem(parent, QAbstractItemView::PositionAtCenter);  // where it came from above, what it holds below
+    scroll_to_open_folder();
+}
+
+// The open folder in the middle: where it lies above, what it holds below.
+void DirectoryListBox::scroll_to_open_folder()
+{
+    if (currentItem())
+        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
+}
+
+// A list that was hidden when it was filled has not scrolled yet.
+void DirectoryListBox::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    scroll_to_open_folder();
 }
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)

@@ -419,8 +419,9 @@ void InstallerWindowTest::driveThatCannotBeOpened()
     QVERIFY(QFile::remove(root_.filePath("prefix/dosdevices/f:")));
 }
 
-// Rows 16 pixels high, as designed; a deep open folder is scrolled into view
-// when the list is first shown and whenever another folder is opened.
+// Rows 16 pixels high, as designed; a deep open folder is scrolled to the
+// middle of the list (its parent above it in view too) when the list is first
+// shown and whenever another folder is opened.
 void InstallerWindowTest::listRowsAndTheOpenFolderInView()
 {
     QVERIFY(QDir().mkpath(drive('c') + "/src/sub/one/two/three/four/five"));
@@ -431,7 +432,9 @@ void InstallerWindowTest::listRowsAndTheOpenFolderInView()
     form.Button1->click();
     DirectoryListBox* list = form.DirectoryListBox1;
     const auto open_folder_in_view = [list] {
-        return list->viewport()->rect().contains(list->visualItemRect(list->currentItem()));
+        const QRect view = list->viewport()->rect();
+        return view.contains(list->visualItemRect(list->currentItem()))
+            && view.contains(list->visualItemRect(list->currentItem()->parent()));
     };
     QCOMPARE(list->currentItem()->text(0), QStringLiteral("three"));
     QVERIFY(open_folder_in_view());
