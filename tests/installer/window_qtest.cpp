@@ -169,6 +169,24 @@ void InstallerWindowTest::startsAsDesigned()
     QCOMPARE(QApplication::focusWidget(), form.Edit1);
     QVERIFY(!form.DirectoryListBox1->isVisible());
     QVERIFY(!form.DriveComboBox1->isVisible());
+
+    // The caption in yellow on blue, as painted.
+    const QImage caption = form.Label1->grab().toImage();
+    QCOMPARE(caption.pixelColor(1, 1), QColor(0, 0, 255));
+    bool yellow_text = false;
+    for (int y = 0; y < caption.height() && !yellow_text; ++y)
+        for (int x = 0; x < caption.width() && !yellow_text; ++x)
+            yellow_text = caption.pixelColor(x, y) == QColor(255, 255, 0);
+    QVERIFY(yellow_text);
+
+    // With the browse panes shown, Tab goes round every control in order.
+    form.Button1->click();
+    QStringList chain{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(chain.join(' '), QStringLiteral("Edit1 Button1 DirectoryListBox1 DriveComboBox1 Button2 Button3 Edit1"));
 }
 
 void InstallerWindowTest::layout_data()
@@ -213,6 +231,10 @@ void InstallerWindowTest::layout()
     }
     QCOMPARE(form.DirectoryListBox1->geometry(), QRect(form.DirectoryListBox1->x(), form.Edit1->y(), 117, 78));
     QCOMPARE(form.DriveComboBox1->x(), form.DirectoryListBox1->x());
+    QCOMPARE(form.DriveComboBox1->width(), 117);
+    QCOMPARE(form.Button2->text(), QStringLiteral("Install"));
+    QCOMPARE(form.Button3->text(), QStringLiteral("Exit"));
+    QCOMPARE(form.Button1->text(), QStringLiteral("browse"));
 }
 
 // The layout runs inside the paint handler: finding everything in place it
