@@ -1,7 +1,5 @@
 #include "platform/paths.h"
 
-#include <cctype>
-
 namespace platform::paths {
 
 namespace {
@@ -12,9 +10,10 @@ char separator_of(std::string_view path) { return drive_letter(path) ? '\\' : '/
 
 char drive_letter(std::string_view path)
 {
-    if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0])))
+    if (path.size() < 2 || path[1] != ':')
         return 0;
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+    const char lower = static_cast<char>(path[0] | 0x20);  // ASCII only, whatever the locale
+    return lower >= 'a' && lower <= 'z' ? lower : 0;
 }
 
 std::vector<std::string> steps_from_root(std::string_view directory)

@@ -186,7 +186,7 @@ TEST(DosPathText, DriveLetters)
     } cases[] = {
         {"c:\\zun95", 'c'}, {"C:\\ZUN95", 'c'}, {"c:", 'c'}, {"Z:zun95", 'z'},
         {"zun95", 0},       {"/tmp", 0},        {"1:\\", 0},  {"c", 0},
-        {"", 0},            {":c", 0},
+        {"", 0},            {":c", 0},          {"@:\\", 0},
     };
     for (const Case& row : cases)
         EXPECT_EQ(platform::paths::drive_letter(row.path), row.letter) << row.path;
