@@ -193,25 +193,28 @@ int to_native(std::string_view path, std::string& native)
 {
     if (path.size() > max_path)
         return code::path_not_found;
+    // A native path (a file dialog's, or a folder outside every drive) names
+    // what it says: Qt's dialog asks before replacing a file only when the
+    // exact name exists. A backslash still separates what we append to it.
     if (path.empty() || path[0] == '/') {
         native = with_slashes(path);
         return 0;
     }
 
-    std::string on_current_drive;
+    std::string on_current_drive;  // "\zun95" on the current directory's drive
     if (path[0] == '\\') {
         const std::string here = current_directory();
         if (!drive_letter(here)) {
-            native = with_slashes(path);  // outside every drive: the POSIX root
+            native = with_slashes(path);
             return 0;
         }
         on_current_drive = here.substr(0, 2) + std::string(path);
         path = on_current_drive;
     }
 
-    const char letter = drive_letter(path);
     const bool trailing = is_separator(path.back());
     std::vector<std::string_view> names;
+    const char letter = drive_letter(path);
     if (!letter) {
         split_names(path, names);
         native = spelled_as_on_disk({}, true, names);
@@ -223,8 +226,8 @@ int to_native(std::string_view path, std::string& native)
     std::string root;
     if (!drive_root(letter, root))
         return code::path_not_found;
-    std::string_view rest = path.substr(2);
-    std::string start;
+    const std::string_view rest = path.substr(2);
+    std::string start;  // "c:zun95" goes on from the drive's current directory
     if (rest.empty() || !is_separator(rest[0])) {
         start = drive_current_directory(letter);
         split_names(std::string_view(start).substr(2), names);
