@@ -6,15 +6,14 @@
 #include "installer/instal.h"
 
 #include "platform/app.h"
+#include "tests/support/drive_table.h"
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -30,38 +29,25 @@ class InstallerUnderWindowManagerTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void coversTheWholeScreen();
     void informationMessages();
 
 private:
-    QTemporaryDir root_;
+    testing_support::DriveTable table_;
     QString source_;
-    QString original_directory_;
 };
 
-// A drive table of its own, c: a temporary folder, and an empty package
-// folder with a long name: every copy reports its source, a long path
-// without spaces.
+// An empty package folder with a long name on the test prefix's c: drive:
+// every copy reports its source, a long path without spaces.
 void InstallerUnderWindowManagerTest::initTestCase()
 {
     QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run me through with-openbox");
     QTRY_VERIFY(x_window::window_manager_running());
-    QVERIFY(root_.isValid());
-    QVERIFY(QDir().mkpath(root_.filePath("prefix/dosdevices")));
-    QVERIFY(QDir().mkpath(root_.filePath("c")));
-    QVERIFY(QFile::link(root_.filePath("c"), root_.filePath("prefix/dosdevices/c:")));
-    qputenv("WINEPREFIX", root_.filePath("prefix").toLocal8Bit());
     source_ = QStringLiteral("package_media_") + QString(186, u'x');
-    QVERIFY(QDir().mkpath(root_.filePath("c/" + source_)));
-    original_directory_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(root_.filePath("c/" + source_)));
+    const QString folder = QString::fromStdString(table_.drive('c').string()) + "/" + source_;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir::setCurrent(folder));
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void InstallerUnderWindowManagerTest::cleanupTestCase()
-{
-    QDir::setCurrent(original_directory_);
 }
 
 void InstallerUnderWindowManagerTest::coversTheWholeScreen()
