@@ -10,6 +10,7 @@
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,6 +51,8 @@ void InstallerUnderWindowManagerTest::initTestCase()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// The first window shown: main() started the application with Qt's own
+// options, which must change nothing.
 void InstallerUnderWindowManagerTest::coversTheWholeScreen()
 {
     TForm1 form;
@@ -60,6 +63,8 @@ void InstallerUnderWindowManagerTest::coversTheWholeScreen()
     QCOMPARE(x_window::frame_rect(&form), screen);  // no frame
     QTRY_COMPARE(form.geometry(), screen);
     QCOMPARE(form.Edit1->geometry().center().x(), screen.width() / 2 - 1);
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(x_window::class_names(&form), QList<QByteArray>({"installer", "installer"}));
 }
 
 void InstallerUnderWindowManagerTest::informationMessages()
