@@ -12,10 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
-
-namespace {
 
 // Plain text in lines no wider than a limit, broken between words and,
 // where one word alone is wider than the limit, inside it. QLabel never
@@ -97,6 +96,19 @@ private:
     int limit_ = QWIDGETSIZE_MAX;
 };
 
+namespace {
+
+// The width a window manager's title bar needs for `title`: the text in a
+// bold face, plus room for the icon and three buttons as the common themes
+// draw them.
+int caption_width(const QString& title, const QFont& font)
+{
+    QFont bold(font);
+    bold.setBold(true);
+    constexpr int icon_and_buttons = 120;
+    return QFontMetrics(bold).horizontalAdvance(title) + icon_and_buttons;
+}
+
 // What the window manager added around the last box.
 QMargins last_frame;
 
@@ -118,16 +130,6 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text)
     text_->setObjectName(QStringLiteral("text"));
     text_->hide();
     setScreen(owner() ? owner()->screen() : QGuiApplication::primaryScreen());
-}
-
-int MessageBox::caption_width(const QString& title, const QFont& font)
-{
-    QFont bold(font);
-    bold.setBold(true);
-    // Icon, iconify, maximize and close buttons and the gaps between them,
-    // as the common window manager themes draw them.
-    constexpr int title_bar_furniture = 120;
-    return QFontMetrics(bold).horizontalAdvance(title) + title_bar_furniture;
 }
 
 QWidget* MessageBox::owner() const
@@ -189,9 +191,13 @@ bool MessageBox::eventFilter(QObject* watched, QEvent* event)
     return QMessageBox::eventFilter(watched, event);
 }
 
+// Run again at every layout request once the box is shown, when it must
+// send nothing to the window system unless the size changes (setFixedSize
+// and set_limit see to that): Qt would send along the position it believes
+// the box has, which may be an older one.
 void MessageBox::fit()
 {
-    static_cast<WrappedText*>(text_)->set_limit(screen()->geometry().width() / 2);
+    text_->set_limit(screen()->geometry().width() / 2);
     QLayout* grid = layout();
     grid->activate();
     const int width = std::max(grid->totalMinimumSize().width(), caption_width(windowTitle(), font()));

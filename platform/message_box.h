@@ -10,13 +10,11 @@
 
 namespace platform {
 
+class WrappedText;
+
 class MessageBox : public QMessageBox {
 public:
     MessageBox(Icon icon, const QString& title, const QString& text);
-
-    // The width a window manager's title bar needs for `title`: the text in
-    // a bold face plus room for its icon and three buttons.
-    static int caption_width(const QString& title, const QFont& font);
 
 protected:
     bool event(QEvent* event) override;
@@ -29,7 +27,7 @@ private:
     void fit();
     void centre(const QMargins& frame);
 
-    QWidget* text_;
+    WrappedText* text_;
     QMargins assumed_frame_;
     bool frame_known_ = false;
 };
