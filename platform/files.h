@@ -50,7 +50,12 @@ int open_existing(std::string_view path, Access access, File& file);
 // Creates a file or empties an existing one. The lock is taken before the
 // file is truncated, so a file held by another handle is never emptied.
 // A file without any write permission bit counts as read-only (code 5),
-// also for root, as the read-only attribute does on Windows.
+// also for root, as the read-only attribute does on Windows. Where locks
+// fail (no lock support, a descriptor opened write-only), two rules still
+// keep a file whole: a file that this process holds with read access (the
+// standard input included) is refused with 32 before anything is emptied,
+// and so is a regular file that cannot be locked. Every handle with write
+// access, the standard output's too, is checked against those readers.
 int create_always(std::string_view path, Access access, File& file);
 
 // The process's standard output, for writing. Like the standard input, it
@@ -66,11 +71,12 @@ void forget_standard_input();
 int windows_code(int error, std::string_view native_path = {});
 
 // The system calls beneath File, replaceable so that tests can inject a
-// failed read, a short write or a full disk.
+// failed read, a short write, a full disk or a failing lock.
 struct SystemCalls {
     ssize_t (*read)(int fd, void* buffer, std::size_t size);
     ssize_t (*write)(int fd, const void* buffer, std::size_t size);
     int (*close)(int fd);
+    int (*lock)(int fd, bool exclusive);  // F_OFD_SETLK, never waiting
 };
 SystemCalls& system_calls();
 SystemCalls real_system_calls();

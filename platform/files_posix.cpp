@@ -3,9 +3,12 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,14 @@ namespace {
 ssize_t system_read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 ssize_t system_write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
 int system_close(int fd) { return ::close(fd); }
+
+int system_lock(int fd, bool exclusive)
+{
+    struct flock lock {};
+    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
 
 bool standard_input_forgotten = false;
 
@@ -30,17 +41,48 @@ std::string parent_of(std::string_view native)
 }
 
 // Shares the file for reading only: readers take a shared lock, writers an
-// exclusive one; either fails at once on a conflict.
-int take_sharing_lock(int fd, Access access)
+// exclusive one; either fails at once on a conflict. Any other failure (no
+// lock support, a descriptor opened write-only) is `unlocked`.
+enum class Lock { held, conflict, unlocked };
+
+Lock take_sharing_lock(int fd, Access access)
 {
-    struct flock lock {};
-    lock.l_type = access == Access::read ? F_RDLCK : F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-        return 0;
+    if (system_calls().lock(fd, access != Access::read) == 0)
+        return Lock::held;
     if (errno == EAGAIN || errno == EACCES)
-        return code::sharing_violation;
-    return 0;  // a pipe or device without lock support is not shared anyway
+        return Lock::conflict;
+    return Lock::unlocked;
+}
+
+// The descriptors of every handle we hold with read access, the standard
+// input included once it is opened. Locks cannot tell our own handles
+// apart when locking fails, so a create compares with these first.
+std::mutex readers_mutex;
+std::vector<int> readers;
+
+void remember_reader(int fd)
+{
+    std::lock_guard guard(readers_mutex);
+    readers.push_back(fd);
+}
+
+void forget_reader(int fd)
+{
+    std::lock_guard guard(readers_mutex);
+    auto found = std::find(readers.begin(), readers.end(), fd);
+    if (found != readers.end())
+        readers.erase(found);
+}
+
+bool read_by_this_process(const struct stat& file)
+{
+    std::lock_guard guard(readers_mutex);
+    for (int fd : readers) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
 }
 
 int open_flags(Access access)
@@ -88,8 +130,12 @@ int open_shared(std::string_view path, Access access, bool create, int& fd_out)
         refusal = code::access_denied;
     else if (access != Access::read && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
         refusal = code::access_denied;  // the read-only attribute binds root too
-    else
-        refusal = take_sharing_lock(fd, access);
+    else if (access != Access::read && read_by_this_process(st))
+        refusal = code::sharing_violation;  // never write what we are reading
+    else if (Lock lock = take_sharing_lock(fd, access); lock == Lock::conflict)
+        refusal = code::sharing_violation;
+    else if (lock == Lock::unlocked && create && S_ISREG(st.st_mode))
+        refusal = code::sharing_violation;  // unshared, it must not be emptied
     if (refusal == 0 && create && S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
         refusal = windows_code(errno, native);
     if (refusal != 0) {
@@ -107,18 +153,21 @@ int open_standard_stream(int standard_fd, Access access, File& file)
     int fd = ::fcntl(standard_fd, F_DUPFD_CLOEXEC, 0);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        if (int code = take_sharing_lock(fd, access)) {
+        bool refused = access != Access::read && read_by_this_process(st);
+        if (refused || take_sharing_lock(fd, access) == Lock::conflict) {
             ::close(fd);
-            return code;
+            return code::sharing_violation;
         }
     }
+    if (fd >= 0 && access != Access::write)
+        remember_reader(fd);
     file = File(fd);
     return 0;
 }
 
 }  // namespace
 
-SystemCalls real_system_calls() { return {system_read, system_write, system_close}; }
+SystemCalls real_system_calls() { return {system_read, system_write, system_close, system_lock}; }
 
 SystemCalls& system_calls()
 {
@@ -228,6 +277,7 @@ int File::close()
     fd_ = -1;
     if (fd < 0)
         return 0;  // a missing standard input closes without complaint
+    forget_reader(fd);
     // Closing a descriptor releases its open-file-description lock with it.
     if (system_calls().close(fd) != 0 && errno != EINTR)
         return windows_code(errno);
@@ -248,6 +298,8 @@ int open_existing(std::string_view path, Access access, File& file)
     int fd = -1;
     if (int code = open_shared(path, access, false, fd))
         return code;
+    if (access != Access::write)
+        remember_reader(fd);
     file = File(fd);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -73,6 +75,70 @@ TEST_F(Files, ANameOfTheOpenFileByAnotherSpellingIsNeverEmptied)
         File writer;
         EXPECT_EQ(platform::create_always(other, Access::write, writer), 32) << other;
     }
+    EXPECT_EQ(read_file(input), "precious");
+}
+
+// Where locks fail, reading goes on, and nothing is emptied: not the file we
+// read (any spelling), nor a file that no lock protects.
+class LockFailure : public Files, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockFailure, ReadingGoesOnAndNothingIsEmptied)
+{
+    static int error;
+    error = GetParam();
+    platform::system_calls().lock = [](int, bool) {
+        errno = error;
+        return -1;
+    };
+    write_file(input, "precious");
+    write_file(folder / "other", "also precious");
+    std::filesystem::create_hard_link(input, folder / "hardlink");
+    File reader;
+    ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
+    for (std::string path : {input, folder / "hardlink", folder / "other"}) {
+        File writer;
+        EXPECT_EQ(platform::create_always(path, Access::write, writer), 32) << path;
+        EXPECT_FALSE(writer.is_open());
+    }
+    EXPECT_EQ(read_file(input), "precious");
+    EXPECT_EQ(read_file(folder / "other"), "also precious");
+
+    // The refusals came from the failing lock and the open reader.
+    ASSERT_EQ(reader.close(), 0);
+    platform::system_calls() = platform::real_system_calls();
+    File writer;
+    EXPECT_EQ(platform::create_always(input, Access::write, writer), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LockFailure, ::testing::Values(ENOLCK, EBADF, EINVAL),
+                         [](const auto& info) { return std::string(strerrorname_np(info.param)); });
+
+// A standard stream that names our input: fd 0 opened write-only cannot be
+// locked for reading, yet the file it names is never written.
+TEST_F(Files, StandardStreamsThatNameTheInputAreRefused)
+{
+    write_file(input, "precious");
+    int saved_in = ::dup(0);
+    int saved_out = ::dup(1);
+    int appending = ::open(input.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appending, 0);
+    ::dup2(appending, 0);
+    File reader;
+    int open_code = platform::open_existing("", Access::read, reader);
+    File writer;
+    int create_code = platform::create_always(input, Access::write, writer);
+    ::dup2(appending, 1);
+    File output;
+    int output_code = platform::open_standard_output(output);
+    ::dup2(saved_in, 0);
+    ::dup2(saved_out, 1);
+    ::close(saved_in);
+    ::close(saved_out);
+    ::close(appending);
+
+    EXPECT_EQ(open_code, 0);
+    EXPECT_EQ(create_code, 32);
+    EXPECT_EQ(output_code, 32);
     EXPECT_EQ(read_file(input), "precious");
 }
 
