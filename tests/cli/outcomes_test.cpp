@@ -235,17 +235,19 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, Interrupted, ::testing::Values(SIGINT, SIGTER
 
 TEST_F(Outcomes, AnEndlessLineFillsTheDiskNotTheMemory)
 {
-    // /dev/zero is one title without end. Writes fail past 96 MB as on a
+    // /dev/zero is one title without end. Writes fail past 128 MB as on a
     // full disk; the title is never held whole, and the run ends there.
     write_file(out, "old output");
-    constexpr rlim_t disk = 96 << 20;
+    constexpr rlim_t disk = 128 << 20;
     Child child({"--axis", "z", "--angle", "30", "/dev/zero", out}, log, -1, disk);
     Outcome o = child.wait();
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(read_file(log), "I/O error 112.\n");
     EXPECT_EQ(read_file(out), "old output");
     EXPECT_EQ(entries(), std::vector<std::string>{"out.geom"});
-    EXPECT_LT(o.peak_kilobytes, 48 << 10);
+    // The peak includes what the child shared with this process before it
+    // started the program: about 50 MB for a sanitizer build.
+    EXPECT_LT(o.peak_kilobytes, 64 << 10);
 }
 
 // A run that ends early still writes what it read and reports the count,
