@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,16 +18,23 @@
 
 namespace fuzzing {
 
-// Files in a folder of their own, in memory where the system offers one.
+// Files in a folder of their own, in memory where the system offers one,
+// removed when the fuzzer exits.
 inline std::string scratch(const char* name)
 {
-    static const std::string folder = [] {
-        char shared_memory[] = "/dev/shm/frameturn-fuzz-XXXXXX";
-        char temporary[] = "/tmp/frameturn-fuzz-XXXXXX";
-        const char* made = mkdtemp(shared_memory);
-        return std::string(made ? made : mkdtemp(temporary));
+    // A plain array outlives the static strings that exit() destroys.
+    static char folder[] = "/dev/shm/frameturn-fuzz-XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder))
+            mkdtemp(std::strcpy(folder, "/tmp/frameturn-fuzz-XXXXXX"));
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return true;
     }();
-    return folder + "/" + name;
+    (void)made;
+    return std::string(folder) + "/" + name;
 }
 
 inline std::string slurp(const std::string& path)
