@@ -57,12 +57,13 @@ int open_existing(std::string_view path, Access access, File& file, Names names 
 // Creates a file or empties an existing one. The lock is taken before the
 // file is truncated, so a file held by another handle is never emptied.
 // A file without any write permission bit counts as read-only (code 5),
-// also for root, as the read-only attribute does on Windows. Where locks
-// fail (no lock support, a descriptor opened write-only), two rules still
-// keep a file whole: a file that this process holds with read access (the
-// standard input included) is refused with 32 before anything is emptied,
-// and so is a regular file that cannot be locked. Every handle with write
-// access, the standard output's too, is checked against those readers.
+// also for root, as the read-only attribute does on Windows. A file it makes
+// is writable by its owner whatever the umask. Where locks fail (no lock
+// support, a descriptor opened write-only), two rules still keep a file
+// whole: a file that this process holds with read access (the standard
+// input included) is refused with 32 before anything is emptied, and so is
+// a regular file that cannot be locked. Every handle with write access, the
+// standard output's too, is checked against those readers.
 int create_always(std::string_view path, Access access, File& file, Names names = Names::dos);
 
 // The process's standard output, for writing. Like the standard input, it
