@@ -26,10 +26,10 @@ void PrintTo(const Case& row, std::ostream* out)
 
 class FileCopy : public ::testing::Test {
 protected:
-    void copy() { install::copy_file(source.string(), destination.string(), outlets); }
+    void copy() { install::copy_file(source.string(), destination.string(), window); }
 
     Sandbox sandbox;
-    RecordingOutlets outlets;
+    RecordingWindow window;
     fs::path folder = sandbox.drive('c');
     fs::path source = folder / "source.bin";
     fs::path destination = folder / "destination.bin";
