@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -91,7 +90,6 @@ private:
     std::size_t filled_ = 0;
     std::int64_t lines_before_block_ = 0;  // LFs in the blocks before this one
     Failure first_failure_;
-    std::string item_;  // scratch for formatting one number
 };
 
 }  // namespace geometry
