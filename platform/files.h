@@ -1,17 +1,28 @@
 #pragma once
-// Files with Windows semantics on POSIX.
+// Files with Windows semantics.
 //
-// Every file is shared with others for reading only: a handle with read
-// access takes a shared open-file-description lock, a handle with write
-// access an exclusive one, so readers coexist and any writer conflicts with
-// every other handle (code 32), as on Windows. Every function returns 0 on
+// Every file is shared with others for reading only, so readers coexist and
+// any writer conflicts with every other handle (code 32). On Windows that is
+// the sharing mode of CreateFileW (files_win32.cpp); on POSIX a handle with
+// read access takes a shared open-file-description lock, a handle with write
+// access an exclusive one (files_posix.cpp). Every function returns 0 on
 // success or a Windows error code; nothing here throws.
 
 #include <cstddef>
 #include <string_view>
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 namespace platform {
+
+#ifdef _WIN32
+using NativeHandle = void*;  // a HANDLE
+inline constexpr NativeHandle no_handle = nullptr;
+#else
+using NativeHandle = int;  // a descriptor
+inline constexpr NativeHandle no_handle = -1;
+#endif
 
 enum class Access { read, write, read_write };
 
@@ -33,13 +44,13 @@ public:
     int write(const void* buffer, std::size_t size, std::size_t& done);
     int close();
 
-    // Takes ownership of an open descriptor; -1 gives a handle whose every
+    // Takes ownership of an open handle; no_handle gives one whose every
     // call fails with code 6.
-    explicit File(int fd) : fd_(fd), open_(true) {}
+    explicit File(NativeHandle handle) : handle_(handle), open_(true) {}
 
 private:
 
-    int fd_ = -1;
+    NativeHandle handle_ = no_handle;
     bool open_ = false;
 };
 
@@ -62,15 +73,18 @@ int open_standard_output(File& file);
 // opens a handle whose every read fails with code 6.
 void forget_standard_input();
 
+#ifndef _WIN32
 // errno of a failed call on `native_path` as a Windows error code.
 int windows_code(int error, std::string_view native_path = {});
+#endif
 
 // The system calls beneath File, replaceable so that tests can inject a
-// failed read, a short write or a full disk.
+// failed read, a short write or a full disk on either system. Each returns
+// 0 or a Windows error code; `done` is what one call moved.
 struct SystemCalls {
-    ssize_t (*read)(int fd, void* buffer, std::size_t size);
-    ssize_t (*write)(int fd, const void* buffer, std::size_t size);
-    int (*close)(int fd);
+    int (*read)(NativeHandle handle, void* buffer, std::size_t size, std::size_t& done);
+    int (*write)(NativeHandle handle, const void* buffer, std::size_t size, std::size_t& done);
+    int (*close)(NativeHandle handle);
 };
 SystemCalls& system_calls();
 SystemCalls real_system_calls();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 using geometry::AtomLayout;
@@ -263,9 +262,9 @@ TEST_F(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
     // Any write fails: the loop ends at the first status query, and close
     // reports the failure of its final block.
     write_file(input, read_file(data_dir + "/g2-sample.geom"));
-    platform::system_calls().write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
+    platform::system_calls().write = [](platform::NativeHandle, const void*, std::size_t, std::size_t& done) {
+        done = 0;
+        return 112;
     };
     EXPECT_EQ(message_of(inputs()), "I/O error 112");
     platform::system_calls() = platform::real_system_calls();

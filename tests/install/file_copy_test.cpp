@@ -275,22 +275,22 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FileCopyFaults,
     ::testing::Values(
         // an unreadable sector in the middle of the source
-        FaultCase{"ReadFailsInTheMiddle", {.fail_read = 3, .error = EIO}, 1117,
+        FaultCase{"ReadFailsInTheMiddle", {.fail_read = 3}, 1117,
                   join(two_blocks, {"read failed", "close destination.bin", "close source.bin"}),
                   2000000},
-        FaultCase{"DiskFull", {.fail_write = 2, .error = ENOSPC}, 112,
+        FaultCase{"DiskFull", {.fail_write = 2, .error = 112}, 112,
                   {"read 1000000", "write 1000000", "read 1000000", "write failed",
                    "close destination.bin", "close source.bin"},
                   1000000},
         // Linux accepts part of the block before it reports the full disk
-        FaultCase{"DiskFullInsideABlock", {.fail_write = 3, .short_write = 2, .error = ENOSPC}, 112,
+        FaultCase{"DiskFullInsideABlock", {.fail_write = 3, .short_write = 2, .error = 112}, 112,
                   {"read 1000000", "write 1000000", "read 1000000", "write 500000 of 1000000",
                    "write failed", "close destination.bin", "close source.bin"},
                   1500000},
         // raised before the destination is closed
-        FaultCase{"SourceCloseFails", {.fail_close = "source.bin", .error = EIO}, 1117,
+        FaultCase{"SourceCloseFails", {.fail_close = "source.bin"}, 1117,
                   join(whole_copy, {"close source.bin failed", "close destination.bin"}), 2500000},
-        FaultCase{"DestinationCloseFails", {.fail_close = "destination.bin", .error = EIO}, 1117,
+        FaultCase{"DestinationCloseFails", {.fail_close = "destination.bin"}, 1117,
                   join(whole_copy, {"close source.bin", "close destination.bin failed"}), 2500000}),
     [](const auto& info) { return std::string(info.param.name); });
 

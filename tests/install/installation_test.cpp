@@ -464,8 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
                                fs::permissions(target / "CONFIG.ZUN", fs::perms::owner_read);
                            },
                            {}, 5},
-        ConfigurationFault{"DiskFull", no_arrangement, {.fail_write = 1, .error = ENOSPC}, 112},
-        ConfigurationFault{"CloseFails", no_arrangement, {.fail_close = "CONFIG.ZUN", .error = EIO}, 1117}),
+        ConfigurationFault{"DiskFull", no_arrangement, {.fail_write = 1, .error = 112}, 112},
+        ConfigurationFault{"CloseFails", no_arrangement, {.fail_close = "CONFIG.ZUN"}, 1117}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Installation, CopyErrorEndsTheRunWithoutClosingMessages)
@@ -473,7 +473,7 @@ TEST_F(Installation, CopyErrorEndsTheRunWithoutClosingMessages)
     int code = 0;
     {
         // the first read is the package program's
-        SystemCallTrace trace({.fail_read = 1, .error = EIO});
+        SystemCallTrace trace({.fail_read = 1});
         try {
             install("c:\\zun95");
         } catch (const platform::IoError& error) {

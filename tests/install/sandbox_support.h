@@ -4,7 +4,6 @@
 
 #include "install/outlets.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -60,7 +59,7 @@ struct Faults {
     int short_write = 0;  // accepts half of what it is given
     int zero_write = 0;   // accepts nothing, without an error
     const char* fail_close = "";  // file name whose close fails
-    int error = EIO;
+    int error = 1117;  // the Windows code of the failing call
 };
 
 class SystemCallTrace {

@@ -5,16 +5,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
 
 class TempFolder {
 public:
+    // create_directory says whether the folder is new, so no other test
+    // can share it.
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frameturn-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = base / ("frameturn-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_))
+                return;
+        }
+        throw std::runtime_error("no fresh temporary folder in " + base.string());
     }
     ~TempFolder()
     {

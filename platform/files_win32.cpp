@@ -1,0 +1,209 @@
+#include "platform/files.h"
+
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+int last_error() { return static_cast<int>(::GetLastError()); }
+
+// One call moves at most 4 GiB - 1 bytes.
+DWORD clamped(std::size_t size)
+{
+    return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+}
+
+int system_read(NativeHandle handle, void* buffer, std::size_t size, std::size_t& done)
+{
+    DWORD n = 0;
+    const BOOL read = ::ReadFile(handle, buffer, clamped(size), &n, nullptr);
+    done = n;
+    return read ? 0 : last_error();
+}
+
+int system_write(NativeHandle handle, const void* buffer, std::size_t size, std::size_t& done)
+{
+    DWORD n = 0;
+    const BOOL written = ::WriteFile(handle, buffer, clamped(size), &n, nullptr);
+    done = n;
+    return written ? 0 : last_error();
+}
+
+int system_close(NativeHandle handle) { return ::CloseHandle(handle) ? 0 : last_error(); }
+
+bool standard_input_forgotten = false;
+
+// Sharing keeps every other handle from writing a file we read, but the
+// standard streams were opened by whoever started us, with a sharing of
+// their choice. So a create and the standard output compare the file with
+// every handle we read from before anything is emptied or written.
+std::mutex readers_mutex;
+std::vector<NativeHandle> readers;
+
+void remember_reader(NativeHandle handle)
+{
+    std::lock_guard guard(readers_mutex);
+    readers.push_back(handle);
+}
+
+void forget_reader(NativeHandle handle)
+{
+    std::lock_guard guard(readers_mutex);
+    auto found = std::find(readers.begin(), readers.end(), handle);
+    if (found != readers.end())
+        readers.erase(found);
+}
+
+bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh
+        && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool read_by_this_process(NativeHandle handle)
+{
+    BY_HANDLE_FILE_INFORMATION file;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file))
+        return false;
+    std::lock_guard guard(readers_mutex);
+    for (NativeHandle reader : readers) {
+        BY_HANDLE_FILE_INFORMATION other;
+        if (::GetFileType(reader) == FILE_TYPE_DISK && ::GetFileInformationByHandle(reader, &other)
+            && same_file(file, other))
+            return true;
+    }
+    return false;
+}
+
+DWORD desired_access(Access access)
+{
+    switch (access) {
+    case Access::read: return GENERIC_READ;
+    case Access::write: return GENERIC_WRITE;
+    case Access::read_write: break;
+    }
+    return GENERIC_READ | GENERIC_WRITE;
+}
+
+int open_shared(std::string_view path, Access access, DWORD disposition, NativeHandle& handle)
+{
+    std::string native;
+    if (int code = paths::to_native(path, native))
+        return code;
+    handle = ::CreateFileW(to_wide(native).c_str(), desired_access(access), FILE_SHARE_READ, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    return 0;
+}
+
+// Our own copy of a standard handle, so that closing the file leaves the
+// process's handle alone. A missing stream gives a handle whose calls fail.
+NativeHandle copy_of_standard(DWORD which)
+{
+    HANDLE standard = ::GetStdHandle(which);
+    HANDLE copy = nullptr;
+    if (standard == nullptr || standard == INVALID_HANDLE_VALUE
+        || !::DuplicateHandle(::GetCurrentProcess(), standard, ::GetCurrentProcess(), &copy, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS))
+        return no_handle;
+    return copy;
+}
+
+}  // namespace
+
+SystemCalls real_system_calls() { return {system_read, system_write, system_close}; }
+
+int File::read(void* buffer, std::size_t size, std::size_t& done)
+{
+    int code = system_calls().read(handle_, buffer, size, done);
+    // The writer of a pipe has closed it: the end of the input.
+    if (code == ERROR_BROKEN_PIPE) {
+        done = 0;
+        return 0;
+    }
+    return code;
+}
+
+int File::close()
+{
+    if (!open_)
+        return code::invalid_handle;
+    open_ = false;
+    NativeHandle handle = handle_;
+    handle_ = no_handle;
+    if (handle == no_handle)
+        return 0;  // a missing standard stream closes without complaint
+    forget_reader(handle);
+    return system_calls().close(handle);
+}
+
+int open_existing(std::string_view path, Access access, File& file)
+{
+    if (file.is_open())
+        file.close();
+    NativeHandle handle = no_handle;
+    if (path.empty()) {
+        if (!standard_input_forgotten)
+            handle = copy_of_standard(STD_INPUT_HANDLE);
+    } else if (int code = open_shared(path, access, OPEN_EXISTING, handle)) {
+        return code;
+    }
+    if (handle != no_handle && access != Access::write)
+        remember_reader(handle);
+    file = File(handle);
+    return 0;
+}
+
+int create_always(std::string_view path, Access access, File& file)
+{
+    if (file.is_open())
+        file.close();
+    // Opened without emptying: the sharing refuses a file that another
+    // handle holds before anything is lost, and the check below a file that
+    // we read through a handle someone else opened.
+    NativeHandle handle = no_handle;
+    if (int code = open_shared(path, access, OPEN_ALWAYS, handle))
+        return code;
+    int refusal = 0;
+    if (read_by_this_process(handle))
+        refusal = code::sharing_violation;
+    else if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle))
+        refusal = last_error();
+    if (refusal != 0) {
+        ::CloseHandle(handle);
+        return refusal;
+    }
+    if (access != Access::write)
+        remember_reader(handle);
+    file = File(handle);
+    return 0;
+}
+
+int open_standard_output(File& file)
+{
+    if (file.is_open())
+        file.close();
+    NativeHandle handle = copy_of_standard(STD_OUTPUT_HANDLE);
+    if (handle != no_handle && read_by_this_process(handle)) {
+        ::CloseHandle(handle);
+        return code::sharing_violation;
+    }
+    file = File(handle);
+    return 0;
+}
+
+void forget_standard_input() { standard_input_forgotten = true; }
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using platform::Access;
+using platform::File;
+using testing_support::read_file;
+using testing_support::TempFolder;
+using testing_support::write_file;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string input = folder / "input.geom";
+};
+
+// Every handle shares its file for reading only.
+struct SharingCase {
+    const char* name;
+    Access first;
+    bool second_creates;
+    Access second;
+    int expected;
+};
+
+class Sharing : public Files, public ::testing::WithParamInterface<SharingCase> {};
+
+TEST_P(Sharing, SecondHandleFollowsReadOnlySharing)
+{
+    const SharingCase& c = GetParam();
+    write_file(input, "precious");
+    File first;
+    ASSERT_EQ(platform::open_existing(input, c.first, first), 0);
+    File second;
+    int code = c.second_creates ? platform::create_always(input, c.second, second)
+                                : platform::open_existing(input, c.second, second);
+    EXPECT_EQ(code, c.expected);
+    EXPECT_EQ(second.is_open(), c.expected == 0);
+    EXPECT_EQ(read_file(input), c.expected == 0 && c.second_creates ? "" : "precious");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Sharing, ::testing::Values(
+    //            name                       first               creates second              expected
+    SharingCase{"ReadersCoexist",            Access::read,       false, Access::read,       0},
+    SharingCase{"CreateOverReaderRefused",   Access::read,       true,  Access::write,      32},
+    SharingCase{"WriterOverReaderRefused",   Access::read,       false, Access::read_write, 32},
+    SharingCase{"ReaderOverWriterRefused",   Access::read_write, false, Access::read,       32},
+    SharingCase{"CreateOverWriterRefused",   Access::read_write, true,  Access::read_write, 32}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, ANameOfTheOpenFileByAnotherSpellingIsNeverEmptied)
+{
+    write_file(input, "precious");
+    std::filesystem::create_hard_link(input, folder / "hardlink");
+    std::filesystem::create_directory(folder / "sub");
+    File reader;
+    ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
+    for (std::string other : {folder / "hardlink", folder / "sub/../input.geom", folder / "sub\\..\\input.geom"}) {
+        File writer;
+        EXPECT_EQ(platform::create_always(other, Access::write, writer), 32) << other;
+    }
+    EXPECT_EQ(read_file(input), "precious");
+}
+
+TEST_F(Files, ClosingReleasesTheSharingLock)
+{
+    write_file(input, "old");
+    File reader;
+    ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
+    ASSERT_EQ(reader.close(), 0);
+    File writer;
+    ASSERT_EQ(platform::create_always(input, Access::write, writer), 0);
+    EXPECT_EQ(read_file(input), "");
+}
+
+TEST_F(Files, FailuresCarryWindowsCodes)
+{
+    write_file(folder / "readonly", "keep");
+    std::filesystem::permissions(folder / "readonly", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(folder / "dir");
+    File file;
+    EXPECT_EQ(platform::open_existing(folder / "missing", Access::read, file), 2);
+    EXPECT_EQ(platform::open_existing(folder / "nodir/missing", Access::read, file), 3);
+    EXPECT_EQ(platform::create_always(folder / "nodir/new", Access::write, file), 3);
+    EXPECT_EQ(platform::open_existing(folder / "dir", Access::read, file), 5);
+    EXPECT_EQ(platform::create_always(folder / "dir", Access::write, file), 5);
+    // The read-only attribute binds root as well.
+    EXPECT_EQ(platform::open_existing(folder / "readonly", Access::read_write, file), 5);
+    EXPECT_EQ(platform::create_always(folder / "readonly", Access::write, file), 5);
+    EXPECT_EQ(read_file(folder / "readonly"), "keep");
+    EXPECT_EQ(platform::open_existing(folder / "readonly", Access::read, file), 0);
+}
+
+TEST_F(Files, PathsOverTheLimitAreRefusedNotCut)
+{
+    // The first 259 characters name another file, which must stay as it is.
+    std::string cut = folder / "";
+    cut += std::string(259 - cut.size(), 'a');
+    write_file(cut, "other");
+    File file;
+    EXPECT_EQ(platform::create_always(cut + "bbbb", Access::write, file), 3);
+    EXPECT_EQ(platform::open_existing(cut + "bbbb", Access::read, file), 3);
+    EXPECT_EQ(read_file(cut), "other");
+}
+
+TEST_F(Files, EmptyPathWithoutStandardInputFailsEveryRead)
+{
+    platform::forget_standard_input();
+    File file;
+    ASSERT_EQ(platform::open_existing("", Access::read, file), 0);
+    char buffer[8];
+    std::size_t done = 0;
+    EXPECT_EQ(file.read(buffer, sizeof buffer, done), 6);
+    EXPECT_EQ(file.close(), 0);
+}
+
+TEST(IoErrorMessages, ComeFromTheCode)
+{
+    EXPECT_STREQ(platform::IoError(2).what(), "File not found");
+    EXPECT_STREQ(platform::IoError(3).what(), "Invalid filename");
+    EXPECT_STREQ(platform::IoError(4).what(), "Too many open files");
+    EXPECT_STREQ(platform::IoError(5).what(), "File access denied");
+    EXPECT_STREQ(platform::IoError(100).what(), "Read beyond end of file");
+    EXPECT_STREQ(platform::IoError(101).what(), "Disk full");
+    EXPECT_STREQ(platform::IoError(106).what(), "Invalid numeric input");
+    EXPECT_STREQ(platform::IoError(32).what(), "I/O error 32");
+    EXPECT_STREQ(platform::IoError(112).what(), "I/O error 112");
+}
+
+}  // namespace
