@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr int path_role = Qt::UserRole;
 
-bool names_drive(const std::string& path)
-{
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-}
-
-bool same_letter(char a, char b)
-{
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
 bool before_ignoring_case(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -57,38 +47,6 @@ int read_subfolders(const std::string& path, std::vector<std::string>& names)
     }
     std::sort(names.begin(), names.end(), before_ignoring_case);
     return 0;
-}
-
-// "c:\zun95\xyz" -> "c:\", "c:\zun95", "c:\zun95\xyz"; a POSIX path (outside
-// every drive) the same way from "/".
-std::vector<std::string> path_from_root(const std::string& path)
-{
-    const char separator = names_drive(path) ? '\\' : '/';
-    const std::size_t root_size = names_drive(path) ? 3 : 1;
-    std::vector<std::string> steps{path.substr(0, root_size)};
-    if (steps[0].size() < root_size)
-        steps[0] += separator;
-    for (std::size_t at = root_size; at < path.size();) {
-        std::size_t end = path.find(separator, at);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > at)
-            steps.push_back(path.substr(0, end));
-        at = end + 1;
-    }
-    return steps;
-}
-
-std::string join(const std::string& folder, const std::string& name)
-{
-    const char separator = names_drive(folder) ? '\\' : '/';
-    return folder.back() == separator ? folder + name : folder + separator + name;
-}
-
-std::string last_step(const std::string& path)
-{
-    const std::size_t at = path.find_last_of(names_drive(path) ? '\\' : '/');
-    return at == std::string::npos || at + 1 == path.size() ? path : path.substr(at + 1);
 }
 
 }  // namespace
@@ -126,13 +84,9 @@ void DirectoryListBox::setDirectory(const std::string& path)
 
 void DirectoryListBox::setDrive(char letter)
 {
-    if (names_drive(directory_) && same_letter(directory_[0], letter))
+    if (platform::paths::drive_letter(directory_) == std::tolower(static_cast<unsigned char>(letter)))
         return;
-    // We keep no current directory per drive: only the process's own counts.
-    std::string target = platform::paths::current_directory();
-    if (!names_drive(target) || !same_letter(target[0], letter))
-        target = std::string{static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':', '\\'};
-    setDirectory(target);
+    setDirectory(platform::paths::drive_current_directory(letter));
 }
 
 void DirectoryListBox::open(QTreeWidgetItem* item)
@@ -147,9 +101,9 @@ void DirectoryListBox::show_folder(const std::string& path, const std::vector<st
     const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QTreeWidgetItem* parent = nullptr;
-    for (const std::string& step : path_from_root(path)) {
+    for (const std::string& step : platform::paths::steps_from_root(path)) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-        item->setText(0, QString::fromStdString(last_step(step)));
+        item->setText(0, QString::fromStdString(platform::paths::last_name(step)));
         item->setData(0, path_role, QString::fromStdString(step));
         item->setIcon(0, open_icon);
         parent = item;
@@ -157,7 +111,7 @@ void DirectoryListBox::show_folder(const std::string& path, const std::vector<st
     for (const std::string& name : subfolders) {
         auto* item = new QTreeWidgetItem(parent);
         item->setText(0, QString::fromStdString(name));
-        item->setData(0, path_role, QString::fromStdString(join(path, name)));
+        item->setData(0, path_role, QString::fromStdString(platform::paths::join(path, name)));
         item->setIcon(0, closed_icon);
     }
     expandAll();

@@ -25,8 +25,8 @@ public:
     void setDirectory(const std::string& path);
 
     // The same letter, in either case, does nothing. Another letter opens
-    // that drive's root, or the process's current directory when it lies on
-    // that drive; a failure throws as setDirectory does.
+    // that drive's current directory (the process's own when it lies on that
+    // drive, else the root); a failure throws as setDirectory does.
     void setDrive(char letter);
 
 signals:

@@ -61,7 +61,8 @@ int open_existing(std::string_view path, Access access, File& file);
 // Creates a file or empties an existing one. The lock is taken before the
 // file is truncated, so a file held by another handle is never emptied.
 // A file without any write permission bit counts as read-only (code 5),
-// also for root, as the read-only attribute does on Windows.
+// also for root, as the read-only attribute does on Windows. A file it makes
+// is writable by its owner whatever the umask.
 int create_always(std::string_view path, Access access, File& file);
 
 // The process's standard output, for writing. Like the standard input, it

@@ -86,6 +86,26 @@ int open_flags(Access access)
     return O_RDWR;
 }
 
+// A file we make is writable by its owner whatever the umask: a file
+// without write bits stands for the read-only attribute, which on Windows
+// only a user sets. An existing file keeps its bits.
+int open_or_create(const std::string& native, int flags)
+{
+    int fd = ::open(native.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    bool made = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+        fd = ::open(native.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {  // a dangling symlink: made through it
+            fd = ::open(native.c_str(), flags | O_CREAT, 0666);
+            made = fd >= 0;
+        }
+    }
+    struct stat st {};
+    if (made && ::fstat(fd, &st) == 0 && !(st.st_mode & S_IWUSR))
+        ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+    return fd;
+}
+
 // Opens, checks and locks; `create` makes a missing file and empties the
 // file once the lock is held.
 int open_shared(std::string_view path, Access access, bool create, int& fd_out)
@@ -97,9 +117,7 @@ int open_shared(std::string_view path, Access access, bool create, int& fd_out)
     // Non-blocking only while opening: a FIFO without a peer must not hang
     // the program (its open then reads as empty, or fails for writing).
     int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (create)
-        flags |= O_CREAT;
-    int fd = ::open(native.c_str(), flags, 0666);
+    int fd = create ? open_or_create(native, flags) : ::open(native.c_str(), flags);
     if (fd >= 0)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (fd < 0) {

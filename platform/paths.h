@@ -2,14 +2,26 @@
 // DOS paths and drive letters on POSIX, the way Wine gives them meaning.
 //
 // A backslash separates like a slash. "c:\zun95" names the folder zun95 of
-// drive C:. Drives come from <prefix>/dosdevices/<letter>: (a symlink to a
-// folder), prefix $WINEPREFIX or else ~/.wine; without such a prefix the only
-// drive is c:, the filesystem root. A path without a drive letter is a POSIX
-// path, relative to the current folder when relative.
+// drive C:, "c:zun95" the folder zun95 in the current directory of drive C:
+// and "\zun95" the one at the root of the current directory's drive. Drives
+// come from <prefix>/dosdevices/<letter>: (a symlink to a folder), prefix
+// $WINEPREFIX or else ~/.wine; without such a prefix the only drive is c:,
+// the filesystem root.
 //
-//   to_native("c:\\zun95\\xyz")  -> "<drive c root>/zun95/xyz"
-//   to_native("a\\b")            -> "a/b"
-//   current_directory()          -> "c:\\zun95", or "c:\\" at a drive root
+// Names compare without regard to case, as on Windows: each name is looked
+// up in its folder, an exact match first, else the first entry in byte order
+// that differs only in (ASCII) case; a name not found is used as typed, so
+// that it is created so. A relative path is taken from the current folder
+// the same way. A path that starts with a slash is native: it is used as it
+// is, names and all.
+//
+//   to_native("c:\\zun95\\xyz")       -> "<drive c root>/zun95/xyz"
+//   to_native("C:\\WINDOWS\\FONTS\\x") -> "<drive c root>/windows/Fonts/x"
+//   to_native("a\\b")                  -> "a/b"
+//   current_directory()                -> "c:\\zun95", or "c:\\" at a drive root
+//
+// Where a function is plain string work it lives in paths.cpp and serves
+// every build; the rest is per system (paths_posix.cpp).
 
 #include <string>
 #include <string_view>
@@ -30,19 +42,48 @@ struct Drive {
 std::vector<Drive> drives();
 
 // 0 and the native path, or a Windows code: 3 for a missing drive or a path
-// over max_path characters.
+// over max_path characters. "." and ".." of a path with a drive letter are
+// taken away by their text, never above the drive's root, as Windows does.
 int to_native(std::string_view path, std::string& native);
 
 // The process's current directory in DOS form: the drive whose root is the
 // longest prefix of the real folder. Outside every drive, the POSIX path.
 std::string current_directory();
 
+// Where "d:name" starts: the process's current directory when it lies on
+// drive d:, else that drive's root ("d:\"). Either case of the letter.
+std::string drive_current_directory(char letter);
+
 // Both take DOS or POSIX paths and return 0 or a Windows code (183 when the
 // directory exists already).
 int set_current_directory(std::string_view path);
+// A new directory is writable by its owner whatever the umask: Windows
+// knows no directory that refuses new files.
 int make_directory(std::string_view path);
 
 // A native absolute path in DOS form, by the same longest-prefix rule.
 std::string to_dos(std::string_view native);
+
+// --- plain string work (paths.cpp) ------------------------------------------
+
+// The lower-case drive letter that `path` starts with, or 0.
+//   "C:\zun95" -> 'c', "c:" -> 'c', "zun95" -> 0, "/tmp" -> 0
+char drive_letter(std::string_view path);
+
+// A directory path and every folder above it, from its root down; DOS paths
+// split at backslashes, POSIX ones (outside every drive) at slashes.
+//   "c:\zun95\xyz" -> {"c:\", "c:\zun95", "c:\zun95\xyz"}
+//   "c:\"          -> {"c:\"}
+//   "/tmp/x"       -> {"/", "/tmp", "/tmp/x"}
+std::vector<std::string> steps_from_root(std::string_view directory);
+
+// A name inside a folder, with one separator between.
+//   ("c:\", "zun95") -> "c:\zun95", ("c:\zun95", "xyz") -> "c:\zun95\xyz"
+//   ("/", "tmp") -> "/tmp"
+std::string join(std::string_view folder, std::string_view name);
+
+// The last name of a path; a root is its own name.
+//   "c:\zun95\xyz" -> "xyz", "c:\" -> "c:\", "/tmp" -> "tmp"
+std::string last_name(std::string_view path);
 
 }  // namespace platform::paths

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool names_drive(std::string_view path)
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Names compare in ASCII whatever the locale: a byte above 127 is only ever
+// equal to itself.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_but_case(std::string_view a, std::string_view b)
 {
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 std::string wine_prefix()
@@ -48,7 +56,7 @@ std::string with_slashes(std::string_view path)
 // The folder of drive `letter` in the table, if it is there.
 bool drive_root(char letter, std::string& root)
 {
-    letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    letter = ascii_lower(letter);
     for (const Drive& drive : drives()) {
         if (drive.letter == letter) {
             root = drive.root;
@@ -66,6 +74,96 @@ bool is_under(std::string_view folder, std::string_view root)
         && (folder.size() == root.size() || folder[root.size()] == '/');
 }
 
+// The names between separators; empty ones (a doubled separator) drop out.
+void split_names(std::string_view path, std::vector<std::string_view>& names)
+{
+    for (std::size_t at = 0; at < path.size();) {
+        std::size_t end = at;
+        while (end < path.size() && !is_separator(path[end]))
+            ++end;
+        if (end > at)
+            names.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+// Windows takes "." and ".." away by their text, and ".." stops at the root.
+std::vector<std::string_view> without_dots(const std::vector<std::string_view>& names)
+{
+    std::vector<std::string_view> kept;
+    for (std::string_view name : names) {
+        if (name == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+        } else if (name != ".") {
+            kept.push_back(name);
+        }
+    }
+    return kept;
+}
+
+// The entry of `folder` that differs from `name` only in case, the first in
+// byte order when several do; empty when there is none.
+std::string entry_differing_in_case(const std::string& folder, std::string_view name)
+{
+    std::string found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (same_but_case(candidate, name) && (found.empty() || candidate < found))
+            found = candidate;
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// `names` below `base` (a folder: "" for "/", or for a relative path the
+// current folder), each spelled as on disk. The exact spelling costs one
+// lstat; only a missing name reads its folder. From the first name found in
+// no spelling on, the rest are used as typed: there is nothing to look in.
+std::string spelled_as_on_disk(const std::string& base, bool relative, const std::vector<std::string_view>& names)
+{
+    auto child = [relative](const std::string& folder, std::string_view name) {
+        return folder.empty() && relative ? std::string(name) : folder + '/' + std::string(name);
+    };
+    std::string typed = base;
+    for (std::string_view name : names)
+        typed = child(typed, name);
+    struct stat st {};
+    if (names.empty() || ::lstat(typed.c_str(), &st) == 0)
+        return typed;
+
+    std::string path = base;
+    bool looking = true;
+    for (std::string_view name : names) {
+        std::string next = child(path, name);
+        if (looking && ::lstat(next.c_str(), &st) != 0) {
+            looking = false;
+            if (errno == ENOENT) {
+                const std::string folder = path.empty() ? (relative ? "." : "/") : path;
+                if (std::string found = entry_differing_in_case(folder, name); !found.empty()) {
+                    next = child(path, found);
+                    looking = true;
+                }
+            }
+        }
+        path = std::move(next);
+    }
+    return path;
+}
+
+std::string native_on_drive(const std::string& root, const std::vector<std::string_view>& names, bool trailing)
+{
+    if (names.empty())
+        return root + '/';
+    std::string native = spelled_as_on_disk(root, false, names);
+    if (trailing)
+        native += '/';
+    return native;
+}
+
 }  // namespace
 
 std::vector<Drive> drives()
@@ -77,13 +175,12 @@ std::vector<Drive> drives()
     if (!prefix.empty() && fs::is_directory(devices, error)) {
         for (const auto& entry : fs::directory_iterator(devices, error)) {
             std::string name = entry.path().filename().string();
-            if (name.size() != 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0])))
+            if (name.size() != 2 || !drive_letter(name))
                 continue;
             fs::path target = fs::canonical(entry.path(), error);
             if (error || !fs::is_directory(target, error))
                 continue;
-            table.push_back({static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))),
-                             without_trailing_slash(target.string())});
+            table.push_back({drive_letter(name), without_trailing_slash(target.string())});
         }
         std::sort(table.begin(), table.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
         return table;
@@ -96,17 +193,47 @@ int to_native(std::string_view path, std::string& native)
 {
     if (path.size() > max_path)
         return code::path_not_found;
-    if (!names_drive(path)) {
+    // A native path (a file dialog's, or a folder outside every drive) names
+    // what it says: Qt's dialog asks before replacing a file only when the
+    // exact name exists. A backslash still separates what we append to it.
+    if (path.empty() || path[0] == '/') {
         native = with_slashes(path);
         return 0;
     }
+
+    std::string on_current_drive;  // "\zun95" on the current directory's drive
+    if (path[0] == '\\') {
+        const std::string here = current_directory();
+        if (!drive_letter(here)) {
+            native = with_slashes(path);
+            return 0;
+        }
+        on_current_drive = here.substr(0, 2) + std::string(path);
+        path = on_current_drive;
+    }
+
+    const bool trailing = is_separator(path.back());
+    std::vector<std::string_view> names;
+    const char letter = drive_letter(path);
+    if (!letter) {
+        split_names(path, names);
+        native = spelled_as_on_disk({}, true, names);
+        if (trailing)
+            native += '/';
+        return 0;
+    }
+
     std::string root;
-    if (!drive_root(path[0], root))
+    if (!drive_root(letter, root))
         return code::path_not_found;
-    std::string rest = with_slashes(path.substr(2));
-    if (rest.empty() || rest[0] != '/')
-        rest.insert(rest.begin(), '/');
-    native = root + rest;
+    const std::string_view rest = path.substr(2);
+    std::string start;  // "c:zun95" goes on from the drive's current directory
+    if (rest.empty() || !is_separator(rest[0])) {
+        start = drive_current_directory(letter);
+        split_names(std::string_view(start).substr(2), names);
+    }
+    split_names(rest, names);
+    native = native_on_drive(root, without_dots(names), trailing);
     return 0;
 }
 
@@ -138,6 +265,15 @@ std::string current_directory()
     return to_dos(here.string());
 }
 
+std::string drive_current_directory(char letter)
+{
+    letter = ascii_lower(letter);
+    std::string here = current_directory();
+    if (drive_letter(here) == letter)
+        return here;
+    return {letter, ':', '\\'};
+}
+
 int set_current_directory(std::string_view path)
 {
     std::string native;
@@ -159,6 +295,9 @@ int make_directory(std::string_view path)
         return code::path_not_found;
     if (::mkdir(native.c_str(), 0777) != 0)
         return windows_code(errno, native);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
+        ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR);
     return 0;
 }
 

@@ -4,11 +4,16 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/install/sandbox_support.h"
+#include "tests/support/scoped_umask.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wineboot_prefix.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -37,10 +42,10 @@ const PackageFile package[] = {
     {"fragment.zip", "fragment/fragment.zip"},
     {"xyz.zip", "xyz/xyz.zip"},
     {"xyplane.xyz", "xyplane.xyz"},
-    {"cetimes.ttf", "@windows/fonts/cetimes.ttf"},
-    {"cetimebd.ttf", "@windows/fonts/cetimebd.ttf"},
-    {"cetimebi.ttf", "@windows/fonts/cetimebi.ttf"},
-    {"cetimesi.ttf", "@windows/fonts/cetimesi.ttf"},
+    {"cetimes.ttf", "@windows/Fonts/cetimes.ttf"},
+    {"cetimebd.ttf", "@windows/Fonts/cetimebd.ttf"},
+    {"cetimebi.ttf", "@windows/Fonts/cetimebi.ttf"},
+    {"cetimesi.ttf", "@windows/Fonts/cetimesi.ttf"},
 };
 
 const char unzip[] = "information: Unzip manually fragment.zip peptide.zip and xyz.zip in the subdirectories of ";
@@ -71,7 +76,6 @@ protected:
     void SetUp() override
     {
         fill_package(c / "package");
-        fs::create_directories(c / "windows" / "fonts");
     }
 
     void fill_package(const fs::path& folder, const std::string& skip = {})
@@ -97,8 +101,35 @@ protected:
 
     fs::path installed(const PackageFile& file, const fs::path& target) const
     {
+        return installed_on(c, file, target);
+    }
+
+    static fs::path installed_on(const fs::path& drive_c, const PackageFile& file, const fs::path& target)
+    {
         std::string where = file.installed;
-        return where[0] == '@' ? c / where.substr(1) : target / where;
+        return where[0] == '@' ? drive_c / where.substr(1) : target / where;
+    }
+
+    // Media with upper-case names, installed into c:\zun95 of the prefix in
+    // WINEPREFIX, whose drive c: is `drive_c`.
+    void install_from_upper_case_media(const fs::path& drive_c, const fs::path& media)
+    {
+        fs::create_directories(media);
+        std::map<std::string, std::string> bytes;
+        unsigned seed = 30;
+        for (const PackageFile& file : package) {
+            std::string name = file.name;
+            std::transform(name.begin(), name.end(), name.begin(), [](char x) { return std::toupper(x); });
+            bytes[file.name] = contents(name, seed++);
+            write_bytes(media / name, bytes[file.name]);
+        }
+
+        install("c:\\zun95", platform::paths::to_dos(fs::canonical(media).string()));
+
+        EXPECT_THAT(event_log(), ElementsAreArray(closing("c:\\zun95")));
+        for (const PackageFile& file : package)
+            EXPECT_EQ(read_bytes(installed_on(drive_c, file, drive_c / "zun95")), bytes[file.name]) << file.name;
+        EXPECT_FALSE(fs::exists(drive_c / "windows" / "fonts")) << "a second fonts folder";
     }
 
     // Messages and the close request only, without traced system calls.
@@ -220,6 +251,48 @@ TEST_F(Installation, SecondInstallReplacesTheFirst)
     EXPECT_EQ(fs::file_size(c / "zun95" / "CONFIG.ZUN"), 187u);
 }
 
+// A umask without write bits must not turn what we make into read-only
+// files: the second run replaces every one of them.
+TEST_F(Installation, RunsTwiceUnderAUmaskWithoutWriteBits)
+{
+    testing_support::ScopedUmask umask(0222);
+    for (int run = 1; run <= 2; ++run) {
+        event_log().clear();
+        install("c:\\zun95");
+        EXPECT_THAT(event_log(), ElementsAreArray(closing("c:\\zun95"))) << "run " << run;
+        EXPECT_EQ(read_bytes(c / "zun95" / "CONFIG.ZUN"), default_configuration) << "run " << run;
+        for (const PackageFile& file : package)
+            EXPECT_EQ(read_bytes(installed(file, c / "zun95")), read_bytes(c / "package" / file.name))
+                << file.name << ", run " << run;
+    }
+}
+
+// Wine compares names without regard to case, and so do we: the fonts go
+// into the prefix's "Fonts", the package is found by its upper-case names,
+// and "C:\ZUN95" is the folder made as "c:\zun95".
+TEST_F(Installation, UpperCaseMediaIntoTheWineLayout)
+{
+    install_from_upper_case_media(c, sandbox.root() / "media" / "ZUN95");
+
+    event_log().clear();
+    install("C:\\ZUN95");
+    EXPECT_THAT(event_log(), ElementsAreArray(closing("C:\\ZUN95")));
+    EXPECT_FALSE(fs::exists(c / "ZUN95"));
+}
+
+TEST_F(Installation, IntoAPrefixMadeByWineboot)
+{
+    if (!testing_support::WinebootPrefix::wine_installed())
+        GTEST_SKIP() << "wine is not installed";
+    testing_support::TempFolder folder;
+    testing_support::WinebootPrefix prefix(folder.path());
+    ASSERT_TRUE(prefix.made()) << prefix.log();
+    ASSERT_TRUE(fs::is_directory(prefix.path() / "drive_c" / "windows" / "Fonts"));
+    ::setenv("WINEPREFIX", prefix.path().c_str(), 1);  // the sandbox puts it back
+
+    install_from_upper_case_media(prefix.path() / "drive_c", folder.path() / "media" / "ZUN95");
+}
+
 TEST_F(Installation, RelativeTargetIsResolvedAgainstItselfAfterEnteringIt)
 {
     fs::current_path(c);
@@ -238,7 +311,7 @@ TEST_F(Installation, RelativeTargetIsResolvedAgainstItselfAfterEnteringIt)
     EXPECT_EQ(fs::file_size(c / "zun95" / "CONFIG.ZUN"), 175u);
     EXPECT_FALSE(fs::exists(c / "zun95" / "zun95"));
     EXPECT_FALSE(fs::exists(c / "zun95" / "peptide"));
-    EXPECT_TRUE(fs::exists(c / "windows" / "fonts" / "cetimes.ttf"));
+    EXPECT_TRUE(fs::exists(sandbox.fonts() / "cetimes.ttf"));
 }
 
 TEST_F(Installation, SourceAtADriveRootGetsSingleSeparators)
@@ -290,7 +363,7 @@ TEST_F(Installation, OneMissingSourceDoesNotStopTheOthers)
     EXPECT_THAT(event_log(), ElementsAreArray(then_closing({"information: File not found - c:\\package\\peptide.zip"},
                                                            "c:\\zun95")));
     EXPECT_TRUE(fs::exists(c / "zun95" / "fragment" / "fragment.zip"));
-    EXPECT_TRUE(fs::exists(c / "windows" / "fonts" / "cetimesi.ttf"));
+    EXPECT_TRUE(fs::exists(sandbox.fonts() / "cetimesi.ttf"));
 }
 
 struct FontCase {
@@ -303,7 +376,7 @@ class UnwritableFonts : public Installation, public ::testing::WithParamInterfac
 
 TEST_P(UnwritableFonts, AreReportedByTheirFullPath)
 {
-    const fs::path fonts = c / "windows" / "fonts";
+    const fs::path fonts = sandbox.fonts();
     platform::File holder;
     GetParam().arrange(fonts, holder);
     std::map<std::string, std::string> kept;

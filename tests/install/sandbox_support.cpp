@@ -83,47 +83,9 @@ int traced_close(platform::NativeHandle handle)
 
 }  // namespace
 
-Sandbox::Sandbox()
-{
-    std::string name = (fs::temp_directory_path() / "install-test-XXXXXX").string();
-    if (!::mkdtemp(name.data()))
-        throw std::runtime_error("mkdtemp failed");
-    root_ = fs::canonical(name);
-    fs::create_directories(root_ / "prefix" / "dosdevices");
-    add_drive('c');
+Sandbox::Sandbox() { event_log().clear(); }
 
-    if (const char* prefix = std::getenv("WINEPREFIX"))
-        old_prefix_ = prefix;
-    ::setenv("WINEPREFIX", (root_ / "prefix").c_str(), 1);
-    old_directory_ = fs::current_path();
-    event_log().clear();
-}
-
-Sandbox::~Sandbox()
-{
-    platform::system_calls() = platform::real_system_calls();
-    std::error_code error;
-    fs::current_path(old_directory_, error);
-    if (old_prefix_)
-        ::setenv("WINEPREFIX", old_prefix_->c_str(), 1);
-    else
-        ::unsetenv("WINEPREFIX");
-    // Read-only folders would keep an unprivileged run from cleaning up.
-    for (auto it = fs::recursive_directory_iterator(root_, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-    fs::remove_all(root_, error);
-}
-
-fs::path Sandbox::add_drive(char letter)
-{
-    fs::path folder = drive(letter);
-    fs::create_directories(folder);
-    fs::create_directory_symlink(folder, root_ / "prefix" / "dosdevices" / (std::string(1, letter) + ":"));
-    return folder;
-}
+Sandbox::~Sandbox() { platform::system_calls() = platform::real_system_calls(); }
 
 void write_bytes(const fs::path& path, std::string_view bytes)
 {

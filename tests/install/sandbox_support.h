@@ -1,12 +1,12 @@
 #pragma once
-// Shared by the install tests: a temporary drive table, files by content,
+// Shared by the install tests: the test prefix, files by content,
 // and one event log that the outlets and the traced system calls write to.
 
 #include "install/outlets.h"
+#include "tests/support/drive_table.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +15,8 @@ namespace install_test {
 
 namespace fs = std::filesystem;
 
-// A temporary folder holding a drive table <root>/prefix/dosdevices/c: ->
-// <root>/c, selected through WINEPREFIX. Restores WINEPREFIX, the current
-// directory and the real system calls when it ends, and removes the folder.
+// The shared test prefix, plus the real system calls restored and the event
+// log emptied for each test.
 class Sandbox {
 public:
     Sandbox();
@@ -25,15 +24,13 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    const fs::path& root() const { return root_; }
-    fs::path drive(char letter) const { return root_ / std::string(1, letter); }
-    // Makes the folder of a further drive and enters it in the table.
-    fs::path add_drive(char letter);
+    const fs::path& root() const { return table_.prefix(); }
+    fs::path drive(char letter) const { return table_.drive(letter); }
+    fs::path fonts() const { return table_.fonts(); }
+    fs::path add_drive(char letter) { return table_.add_drive(letter); }
 
 private:
-    fs::path root_;
-    std::optional<std::string> old_prefix_;
-    fs::path old_directory_;
+    testing_support::DriveTable table_;
 };
 
 void write_bytes(const fs::path& path, std::string_view bytes);

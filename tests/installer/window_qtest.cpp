@@ -4,6 +4,7 @@
 #include "installer/directory_list_box.h"
 #include "installer/drive_combo_box.h"
 #include "installer/instal.h"
+#include "tests/support/drive_table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -108,24 +108,18 @@ private slots:
     void installErrorLeavesTheWindowOpen();
 
 private:
-    QString drive(char letter) const { return root_.filePath(QString(QChar(letter))); }
-    void add_drive(char letter);
+    QString drive(char letter) const { return QString::fromStdString(table_.drive(letter).string()); }
 
-    QTemporaryDir root_;
+    testing_support::DriveTable table_;
     QString original_directory_;
 };
 
-// A drive table of its own: c: and d: are folders of a temporary directory.
+// The test prefix with a further drive d:.
 void InstallerWindowTest::initTestCase()
 {
-    QVERIFY(root_.isValid());
     original_directory_ = QDir::currentPath();
-    QVERIFY(QDir().mkpath(root_.filePath("prefix/dosdevices")));
-    qputenv("WINEPREFIX", root_.filePath("prefix").toLocal8Bit());
-    add_drive('c');
-    add_drive('d');
+    table_.add_drive('d');
     QVERIFY(QDir().mkpath(drive('c') + "/src/sub"));
-    QVERIFY(QDir().mkpath(drive('c') + "/windows/fonts"));
     for (const char* name : {"zun95.exe", "peptide.zip", "fragment.zip", "xyz.zip", "xyplane.xyz",
                              "cetimes.ttf", "cetimebd.ttf", "cetimebi.ttf", "cetimesi.ttf"}) {
         QFile file(drive('c') + "/src/" + name);
@@ -133,12 +127,6 @@ void InstallerWindowTest::initTestCase()
         file.write(QByteArray("contents of ") + name);
     }
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void InstallerWindowTest::add_drive(char letter)
-{
-    QVERIFY(QDir().mkpath(drive(letter)));
-    QVERIFY(QFile::link(drive(letter), root_.filePath(QStringLiteral("prefix/dosdevices/%1:").arg(letter))));
 }
 
 void InstallerWindowTest::init()
@@ -393,14 +381,14 @@ void InstallerWindowTest::driveBoxSetsTheListsDrive()
 // entry tries again.
 void InstallerWindowTest::driveThatCannotBeOpened()
 {
-    add_drive('f');
+    table_.add_drive('f');
     TForm1 form([] { return QSize(1024, 768); });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Button1->click();
     QVERIFY(QDir(drive('f')).removeRecursively());
 
-    const QList<Box> picked = answering_boxes([&] { QTest::keyClick(form.DriveComboBox1, Qt::Key_End); });
+    const QList<Box> picked = answering_boxes([&] { QTest::keyClick(form.DriveComboBox1, 'f'); });
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked[0].icon, QMessageBox::Critical);
     QCOMPARE(picked[0].text, QStringLiteral("Invalid filename."));
@@ -415,7 +403,7 @@ void InstallerWindowTest::driveThatCannotBeOpened()
     QCOMPARE(clicked[0].text, QStringLiteral("Invalid filename."));
     QCOMPARE(list->directory(), std::string("c:\\src"));
     QVERIFY(form.isVisible());
-    QVERIFY(QFile::remove(root_.filePath("prefix/dosdevices/f:")));
+    QVERIFY(QFile::remove(QString::fromStdString((table_.prefix() / "dosdevices/f:").string())));
 }
 
 // Browsing elsewhere, moving the process's current directory and repainting
@@ -454,7 +442,7 @@ void InstallerWindowTest::installCopiesFromTheCapturedSource()
     QVERIFY(program.open(QIODevice::ReadOnly));
     QCOMPARE(program.readAll(), QByteArray("contents of zun95.exe"));
     QVERIFY(QFile::exists(drive('c') + "/zun95/xyz/xyz.zip"));
-    QVERIFY(QFile::exists(drive('c') + "/windows/fonts/cetimesi.ttf"));
+    QVERIFY(QFile::exists(drive('c') + "/windows/Fonts/cetimesi.ttf"));
 }
 
 void InstallerWindowTest::installErrorLeavesTheWindowOpen()

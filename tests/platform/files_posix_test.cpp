@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/support/scoped_umask.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,32 @@ TEST_F(PosixFiles, ASymlinkToTheOpenFileIsNeverEmptied)
     File writer;
     EXPECT_EQ(platform::create_always(folder / "symlink", Access::write, writer), 32);
     EXPECT_EQ(read_file(input), "precious");
+}
+
+// The read-only attribute is the user's to set: a umask without write bits
+// must not give it to a file we make, or saving twice to one output fails.
+TEST_F(PosixFiles, FilesWeMakeStayWritableWhateverTheUmask)
+{
+    namespace fs = std::filesystem;
+    testing_support::ScopedUmask umask(0222);
+    const std::string through_link = folder / "link";
+    fs::create_symlink(folder / "target", through_link);
+    for (const std::string& path : {input, input, through_link, through_link}) {
+        File output;
+        ASSERT_EQ(platform::create_always(path, Access::write, output), 0) << path;
+        std::size_t done = 0;
+        ASSERT_EQ(output.write("turned", 6, done), 0);
+        ASSERT_EQ(output.close(), 0);
+    }
+    const fs::perms made = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                         | fs::perms::others_read;
+    EXPECT_EQ(fs::status(input).permissions(), made);
+    EXPECT_EQ(fs::status(folder / "target").permissions(), made);
+
+    fs::permissions(input, fs::perms::owner_write, fs::perm_options::remove);
+    File refused;
+    EXPECT_EQ(platform::create_always(input, Access::write, refused), 5);
+    EXPECT_EQ(read_file(input), "turned");
 }
 
 TEST_F(PosixFiles, AFifoWithoutPeerNeverHangs)
