@@ -105,6 +105,14 @@ int open_shared(std::string_view path, Access access, DWORD disposition, NativeH
                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
+    // Windows refuses write access to a read-only file even to an
+    // administrator; Wine lets root have it. Refused alike on both.
+    BY_HANDLE_FILE_INFORMATION file;
+    if (access != Access::read && ::GetFileInformationByHandle(handle, &file)
+        && (file.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        ::CloseHandle(handle);
+        return code::access_denied;
+    }
     return 0;
 }
 

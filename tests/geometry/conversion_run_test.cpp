@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using geometry::AtomLayout;
 using geometry::Axis;
@@ -198,9 +199,14 @@ TEST_F(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
 {
     const std::string original = "A\r\n1\r\n1 1 2 3\r\n";
     write_file(input, original);
-    std::filesystem::create_symlink(input, folder / "link.geom");
     std::filesystem::create_hard_link(input, folder / "hard.geom");
-    for (std::string same : {input, folder / "link.geom", folder / "hard.geom", folder / "./in.geom"}) {
+    std::vector<std::string> names{input, folder / "hard.geom", folder / "./in.geom"};
+    // Wine makes no symlinks, and Windows only with a privilege.
+    std::error_code no_symlink;
+    std::filesystem::create_symlink(input, folder / "link.geom", no_symlink);
+    if (!no_symlink)
+        names.push_back(folder / "link.geom");
+    for (const std::string& same : names) {
         geometry::RunInputs in = inputs();
         in.output_path = same;
         EXPECT_EQ(message_of(in), "I/O error 32") << same;

@@ -1,9 +1,8 @@
 #pragma once
-// Shared by the install tests: the test prefix, files by content,
-// and one event log that the outlets and the traced system calls write to.
+// Shared by the install tests: files by content, and one event log that the
+// outlets and the traced system calls write to.
 
 #include "install/outlets.h"
-#include "tests/support/drive_table.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,24 +13,6 @@
 namespace install_test {
 
 namespace fs = std::filesystem;
-
-// The shared test prefix, plus the real system calls restored and the event
-// log emptied for each test.
-class Sandbox {
-public:
-    Sandbox();
-    ~Sandbox();
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
-
-    const fs::path& root() const { return table_.prefix(); }
-    fs::path drive(char letter) const { return table_.drive(letter); }
-    fs::path fonts() const { return table_.fonts(); }
-    fs::path add_drive(char letter) { return table_.add_drive(letter); }
-
-private:
-    testing_support::DriveTable table_;
-};
 
 void write_bytes(const fs::path& path, std::string_view bytes);
 std::string read_bytes(const fs::path& path);

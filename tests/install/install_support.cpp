@@ -1,4 +1,4 @@
-#include "tests/install/sandbox_support.h"
+#include "tests/install/install_support.h"
 
 #include "platform/files.h"
 
@@ -82,10 +82,6 @@ int traced_close(platform::NativeHandle handle)
 }
 
 }  // namespace
-
-Sandbox::Sandbox() { event_log().clear(); }
-
-Sandbox::~Sandbox() { platform::system_calls() = platform::real_system_calls(); }
 
 void write_bytes(const fs::path& path, std::string_view bytes)
 {
