@@ -1,24 +1,77 @@
 #include "cli/command_line.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 namespace cli {
 
 const char* const usage =
-    "usage: frameturn-cli [--bond-table] --axis x|y|z --angle DEGREES INPUT OUTPUT\n"
+    "Usage: frameturn-cli [OPTION]... --axis=x|y|z --angle=DEGREES INPUT OUTPUT\n"
+    "Turn every atom of every geometry in INPUT about one coordinate axis by\n"
+    "DEGREES and write the geometries to OUTPUT in the same layout.\n"
     "\n"
-    "Turns every atom of every geometry in INPUT about one coordinate axis by\n"
-    "DEGREES and writes the geometries to OUTPUT in the same layout.\n"
-    "\n"
-    "  --axis x|y|z    the axis to turn about\n"
-    "  --angle DEGREES the angle, written with the locale's decimal symbol\n"
-    "  --bond-table    atom lines carry seven bond integers and a final real\n"
-    "  --help          show this text\n"
+    "      --axis=x|y|z     the axis to turn about\n"
+    "      --angle=DEGREES  the angle, with the locale's decimal symbol;\n"
+    "                         a negative one may follow: --angle -90\n"
+    "      --bond-table     atom lines carry seven bond integers and a final real\n"
+    "      --quiet          show no progress line during a long run\n"
+    "  -h, --help           show this text and exit\n"
+    "      --version        show the version and exit\n"
     "\n"
     "INPUT - reads the standard input; OUTPUT - writes the standard output.\n"
-    "OUTPUT is replaced without a question; it may not be INPUT itself.\n"
-    "Prints the number of geometries written (on the standard error when\n"
-    "OUTPUT is -). Exit status: 0 done, 1 the conversion failed, 2 bad usage.\n";
+    "OUTPUT may not be INPUT itself. A regular OUTPUT is replaced as a whole at\n"
+    "the end of the run and left as it was after an error.\n"
+    "Prints \"N geometries.\" (on the standard error when OUTPUT is -).\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  an error: a file, the angle or an overflow; the message says which\n"
+    "  2  bad usage\n"
+    "  3  the input ended early (a malformed field or a failed read); the\n"
+    "     geometries before that point were written\n";
+
+const char* const version = "frameturn-cli " FRAMETURN_VERSION "\n";
+
+const char* const try_help = "Try 'frameturn-cli --help' for more information.\n";
 
 namespace {
+
+enum class Option { axis, angle, bond_table, quiet, help, version };
+
+struct LongOption {
+    std::string_view name;
+    Option option;
+    bool takes_value;
+};
+
+constexpr std::array<LongOption, 6> long_options = {{
+    {"axis", Option::axis, true},
+    {"angle", Option::angle, true},
+    {"bond-table", Option::bond_table, false},
+    {"quiet", Option::quiet, false},
+    {"help", Option::help, false},
+    {"version", Option::version, false},
+}};
+
+std::optional<LongOption> find_long_option(std::string_view name)
+{
+    for (const LongOption& candidate : long_options)
+        if (candidate.name == name)
+            return candidate;
+    return std::nullopt;
+}
+
+std::optional<geometry::Axis> axis_named(const std::string& value)
+{
+    if (value == "x" || value == "X")
+        return geometry::Axis::x;
+    if (value == "y" || value == "Y")
+        return geometry::Axis::y;
+    if (value == "z" || value == "Z")
+        return geometry::Axis::z;
+    return std::nullopt;
+}
 
 CommandLine refuse(std::string problem)
 {
@@ -40,47 +93,70 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (options_done || argument == "-" || argument.rfind("-", 0) != 0) {
+        if (options_done || argument == "-" || !argument.starts_with('-')) {
             files.push_back(argument);
-        } else if (argument == "--") {
+            continue;
+        }
+        if (argument == "--") {
             options_done = true;
-        } else if (argument == "--help" || argument == "-h") {
+            continue;
+        }
+        if (argument == "-h") {
             line.action = CommandLine::Action::help;
             return line;
-        } else if (argument == "--bond-table") {
-            line.inputs.layout = geometry::AtomLayout::bond_table;
-        } else if (argument == "--axis" || argument == "--angle") {
-            if (i + 1 == arguments.size())
-                return refuse(argument + " needs a value");
-            const std::string& value = arguments[++i];
-            if (argument == "--angle") {
-                line.inputs.angle_text = value;
-                have_angle = true;
-            } else if (value == "x" || value == "X") {
-                line.inputs.axis = geometry::Axis::x;
+        }
+        if (!argument.starts_with("--"))
+            return refuse("unrecognized option '" + argument + "'");
+
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const std::optional<LongOption> option = find_long_option(name);
+        if (!option)
+            return refuse("unrecognized option '" + argument + "'");
+
+        std::string value;
+        if (option->takes_value) {
+            if (equals != std::string::npos)
+                value = argument.substr(equals + 1);
+            else if (i + 1 < arguments.size())
+                value = arguments[++i];
+            else
+                return refuse("option '--" + name + "' requires an argument");
+        } else if (equals != std::string::npos) {
+            return refuse("option '--" + name + "' doesn't allow an argument");
+        }
+
+        switch (option->option) {
+        case Option::axis:
+            if (std::optional<geometry::Axis> axis = axis_named(value)) {
+                line.inputs.axis = *axis;
                 have_axis = true;
-            } else if (value == "y" || value == "Y") {
-                line.inputs.axis = geometry::Axis::y;
-                have_axis = true;
-            } else if (value == "z" || value == "Z") {
-                line.inputs.axis = geometry::Axis::z;
-                have_axis = true;
-            } else {
-                return refuse("unknown axis '" + value + "': use x, y or z");
+                break;
             }
-        } else {
-            return refuse("unknown option '" + argument + "'");
+            return refuse("invalid axis '" + value + "': use x, y or z");
+        case Option::angle:
+            line.inputs.angle_text = value;
+            have_angle = true;
+            break;
+        case Option::bond_table: line.inputs.layout = geometry::AtomLayout::bond_table; break;
+        case Option::quiet: line.quiet = true; break;
+        case Option::help: line.action = CommandLine::Action::help; return line;
+        case Option::version: line.action = CommandLine::Action::version; return line;
         }
     }
 
     if (!have_axis)
-        return refuse("--axis is missing");
+        return refuse("missing --axis");
     if (!have_angle)
-        return refuse("--angle is missing");
-    if (files.size() != 2)
-        return refuse("INPUT and OUTPUT are needed");
+        return refuse("missing --angle");
+    if (files.empty())
+        return refuse("missing INPUT and OUTPUT");
+    if (files.size() == 1)
+        return refuse("missing OUTPUT after '" + files[0] + "'");
+    if (files.size() > 2)
+        return refuse("extra operand '" + files[2] + "'");
     if (files[0].empty() || files[1].empty())
-        return refuse("an empty file name");
+        return refuse("empty file name");
 
     line.inputs.input_path = files[0] == "-" ? std::string() : files[0];
     if (files[1] == "-")

@@ -1,8 +1,10 @@
 #pragma once
-// The arguments of frameturn-cli.
+// The arguments of frameturn-cli, in the manner of GNU tools.
 //
-//   frameturn-cli [--bond-table] --axis x|y|z --angle DEGREES INPUT OUTPUT
+//   frameturn-cli [--bond-table] [--quiet] --axis=x|y|z --angle=DEGREES INPUT OUTPUT
 //
+// A long option's value follows "=" or comes as the next argument, whatever
+// it looks like: "--angle -90" is a negative angle. "--" ends the options.
 // INPUT "-" reads the standard input and OUTPUT "-" writes the standard
 // output, so the tool works in a pipe.
 
@@ -14,14 +16,19 @@
 namespace cli {
 
 struct CommandLine {
-    enum class Action { convert, help, usage_error };
+    enum class Action { convert, help, version, usage_error };
     Action action = Action::usage_error;
     geometry::RunInputs inputs;  // all but the decimal symbol
+    bool quiet = false;          // no progress line
     std::string problem;         // what is wrong, for a usage error
 };
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 extern const char* const usage;
+// "frameturn-cli 1.0.0\n", from the project's version.
+extern const char* const version;
+// Follows the problem of a usage error.
+extern const char* const try_help;
 
 }  // namespace cli

@@ -43,8 +43,11 @@ int main(int argc, char** argv)
     case cli::CommandLine::Action::help:
         std::fputs(cli::usage, stdout);
         return 0;
+    case cli::CommandLine::Action::version:
+        std::fputs(cli::version, stdout);
+        return 0;
     case cli::CommandLine::Action::usage_error:
-        std::fprintf(stderr, "frameturn-cli: %s\n\n%s", line.problem.c_str(), cli::usage);
+        std::fprintf(stderr, "frameturn-cli: %s\n%s", line.problem.c_str(), cli::try_help);
         return 2;
     case cli::CommandLine::Action::convert: break;
     }

@@ -37,25 +37,84 @@ TEST(CommandLine, ReadsTheRunInputs)
     EXPECT_EQ(line.inputs.input_path, "-odd-name");
 }
 
-TEST(CommandLine, RefusesIncompleteOrUnknownArguments)
+TEST(CommandLine, TakesValuesAfterAnEqualsSignOrAsTheNextArgument)
 {
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"--axis", "x", "in", "out"},
-        {"--angle", "1", "in", "out"},
-        {"--axis", "w", "--angle", "1", "in", "out"},
-        {"--axis", "x", "--angle", "1", "in"},
-        {"--axis", "x", "--angle", "1", "in", "out", "more"},
-        {"--axis", "x", "--angle", "1", "", "out"},
-        {"--axis", "x", "--angle"},
-        {"--turbo", "--axis", "x", "--angle", "1", "in", "out"},
+    // Each row: the arguments before INPUT OUTPUT, then the axis and angle read.
+    struct Row {
+        std::vector<std::string> options;
+        geometry::Axis axis;
+        std::string angle;
     };
-    for (const auto& arguments : bad) {
+    const Row rows[] = {
+        {{"--axis=z", "--angle=90"}, geometry::Axis::z, "90"},
+        {{"--axis", "y", "--angle", "90"}, geometry::Axis::y, "90"},
+        {{"--angle", "-90", "--axis", "x"}, geometry::Axis::x, "-90"},   // negative, right after --angle
+        {{"--angle=-1e3", "--axis=X"}, geometry::Axis::x, "-1e3"},
+        {{"--angle", "--axis", "--axis", "z"}, geometry::Axis::z, "--axis"},  // a value is a value
+        {{"--angle=a=b", "--axis=y"}, geometry::Axis::y, "a=b"},          // only the first "=" splits
+        {{"--angle=", "--axis=z"}, geometry::Axis::z, ""},                // left to the angle's own error
+        {{"--axis=x", "--axis=z", "--angle=1", "--angle=2"}, geometry::Axis::z, "2"},  // the last one counts
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> arguments = row.options;
+        arguments.insert(arguments.end(), {"in", "out"});
         CommandLine line = parse(arguments);
-        EXPECT_EQ(line.action, CommandLine::Action::usage_error);
-        EXPECT_FALSE(line.problem.empty());
+        ASSERT_EQ(line.action, CommandLine::Action::convert) << line.problem;
+        EXPECT_EQ(line.inputs.axis, row.axis);
+        EXPECT_EQ(line.inputs.angle_text, row.angle);
+        EXPECT_EQ(line.inputs.input_path, "in");
     }
+}
+
+TEST(CommandLine, QuietIsKept)
+{
+    EXPECT_FALSE(parse({"--axis=x", "--angle=1", "in", "out"}).quiet);
+    CommandLine line = parse({"--axis=x", "--quiet", "--angle=1", "in", "out"});
+    EXPECT_EQ(line.action, CommandLine::Action::convert);
+    EXPECT_TRUE(line.quiet);
+}
+
+TEST(CommandLine, HelpAndVersionStopTheParse)
+{
     EXPECT_EQ(parse({"--axis", "x", "--help"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parse({"-h", "--turbo"}).action, CommandLine::Action::help);
+    EXPECT_EQ(parse({"--version"}).action, CommandLine::Action::version);
+    EXPECT_EQ(parse({"--version", "--help"}).action, CommandLine::Action::version);
+    // After "--" they are file names.
+    EXPECT_EQ(parse({"--axis=x", "--angle=1", "--", "--help", "out"}).inputs.input_path, "--help");
+}
+
+TEST(CommandLine, RefusesBadUsageAndSaysWhy)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string problem;
+    };
+    const Row rows[] = {
+        {{}, "missing --axis"},
+        {{"--angle", "1", "in", "out"}, "missing --axis"},
+        {{"--axis", "x", "in", "out"}, "missing --angle"},
+        {{"--axis", "x", "--angle", "1"}, "missing INPUT and OUTPUT"},
+        {{"--axis", "x", "--angle", "1", "in"}, "missing OUTPUT after 'in'"},
+        {{"--axis", "x", "--angle", "1", "in", "out", "more"}, "extra operand 'more'"},
+        {{"--axis", "x", "--angle", "1", "", "out"}, "empty file name"},
+        {{"--axis", "x", "--angle"}, "option '--angle' requires an argument"},
+        {{"--angle", "1", "--axis"}, "option '--axis' requires an argument"},
+        {{"--axis", "w", "--angle", "1", "in", "out"}, "invalid axis 'w': use x, y or z"},
+        {{"--axis=", "--angle", "1", "in", "out"}, "invalid axis '': use x, y or z"},
+        {{"--turbo", "--axis", "x", "--angle", "1", "in", "out"}, "unrecognized option '--turbo'"},
+        {{"--ax=x", "--angle", "1", "in", "out"}, "unrecognized option '--ax=x'"},
+        {{"--axis", "x", "-90", "in", "out"}, "unrecognized option '-90'"},
+        {{"-q", "--axis", "x", "--angle", "1", "in", "out"}, "unrecognized option '-q'"},
+        {{"--quiet=yes", "--axis", "x", "--angle", "1", "in", "out"}, "option '--quiet' doesn't allow an argument"},
+        {{"--bond-table=", "--axis", "x", "--angle", "1", "in", "out"},
+         "option '--bond-table' doesn't allow an argument"},
+    };
+    for (const Row& row : rows) {
+        CommandLine line = parse(row.arguments);
+        EXPECT_EQ(line.action, CommandLine::Action::usage_error) << row.problem;
+        EXPECT_EQ(line.problem, row.problem);
+    }
 }
 
 // The program itself, as a script would run it.
@@ -101,7 +160,7 @@ TEST_F(Program, WorksInAPipe)
     EXPECT_EQ(o.out, "A\r\n1\r\n   1    0.000000    0.000000   -1.000000\r\n");
 }
 
-TEST_F(Program, ErrorsAndUsageHaveTheirExitCodes)
+TEST_F(Program, ErrorsEndWithStatusOne)
 {
     write_file(in, "A\r\n0\r\n");
     Outcome missing = run(cli + " --axis x --angle 1 " + folder / "missing" + " " + out + " 2>&1");
@@ -126,10 +185,26 @@ TEST_F(Program, ErrorsAndUsageHaveTheirExitCodes)
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.out, "I/O error 112.\n");
 
-    EXPECT_EQ(run(cli + " --axis x " + in + " " + out + " 2>/dev/null").status, 2);
-    Outcome help = run(cli + " --help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: frameturn-cli"), std::string::npos);
+}
+
+TEST_F(Program, UsageErrorsPointToHelp)
+{
+    Outcome unknown = run(cli + " --axis=x --angle=1 --turbo in out 2>&1");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out,
+              "frameturn-cli: unrecognized option '--turbo'\n"
+              "Try 'frameturn-cli --help' for more information.\n");
+    // Nothing on the standard output, which may be a pipe into a file.
+    EXPECT_EQ(run(cli + " --axis x 2>/dev/null").out, "");
+
+    for (const char* option : {" --help", " -h"}) {
+        Outcome help = run(cli + option);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.starts_with("Usage: frameturn-cli [OPTION]..."));
+    }
+    Outcome version = run(cli + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "frameturn-cli " FRAMETURN_VERSION "\n");
 }
 
 TEST_F(Program, AngleUsesTheLocaleDecimalSymbol)
