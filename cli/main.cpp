@@ -1,6 +1,8 @@
 // frameturn-cli: the conversion run for scripts and pipelines.
 
 #include "cli/command_line.h"
+#include "geometry/angle.h"
+#include "geometry/rotation.h"
 #include "platform/errors.h"
 
 #include <clocale>
@@ -33,6 +35,36 @@ std::string with_full_stop(std::string message)
     return message;
 }
 
+// Where a script learns why the output ends before the input did.
+std::string early_end(const geometry::RunResult& result)
+{
+    using geometry::RunEnd;
+    std::string what;
+    switch (result.end) {
+    case RunEnd::malformed_count: what = "the atom count is not a 32-bit integer"; break;
+    case RunEnd::malformed_atom_integer: what = "an integer field of an atom line is not a 32-bit integer"; break;
+    case RunEnd::malformed_atom_real: what = "a real field of an atom line is not a number"; break;
+    case RunEnd::read_failed: what = "the input could not be read (" + platform::io_error_message(result.code) + ")"; break;
+    case RunEnd::end_of_input:
+    case RunEnd::write_failed: break;
+    }
+    return "line " + std::to_string(result.line) + ": " + what;
+}
+
+// From 2^63 radians on, cosine and sine are both taken as 0, which no
+// smaller angle gives: the run goes on, but the user should know.
+void warn_about_the_angle(const geometry::RunInputs& inputs)
+{
+    try {
+        geometry::Turn turn = geometry::turn_for(geometry::angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
+        if (turn.cos == 0 && turn.sin == 0)
+            std::fputs("frameturn-cli: warning: the angle is 2^63 radians or more, where its sine and cosine are "
+                       "taken as 0: every atom lands on the axis\n", stderr);
+    } catch (const std::exception&) {
+        // The run reports a bad angle when it comes to it.
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -53,10 +85,22 @@ int main(int argc, char** argv)
     }
 
     line.inputs.decimal_symbol = locale_decimal_symbol();
+    line.inputs.files = geometry::FileHandling::command_line;
+    warn_about_the_angle(line.inputs);
     try {
-        std::int32_t count = geometry::convert(line.inputs, {geometry::Counting::on, block_size});
+        geometry::RunResult result = geometry::run(line.inputs, {geometry::Counting::on, block_size});
+        if (result.end == geometry::RunEnd::write_failed) {
+            // Only a file written directly gets here: a replacement refuses to close.
+            std::fprintf(stderr, "%s\n", with_full_stop(platform::io_error_message(result.code)).c_str());
+            return 1;
+        }
         std::FILE* report = line.inputs.output_to_standard_output ? stderr : stdout;
-        std::fprintf(report, "%d geometries.\n", count);
+        std::fprintf(report, "%d geometries.\n", result.geometries);
+        if (result.end != geometry::RunEnd::end_of_input) {
+            std::fflush(report);
+            std::fprintf(stderr, "frameturn-cli: %s\n", early_end(result).c_str());
+            return 3;
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", with_full_stop(error.what()).c_str());

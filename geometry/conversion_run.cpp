@@ -17,24 +17,60 @@ std::int32_t next_geometry_count(std::int32_t count)
     return count + 1;
 }
 
-std::int32_t convert(const RunInputs& inputs, const RunOptions& options)
+namespace {
+
+// Every failure ends the loop at the next status query, so the first one
+// recorded since the run began is the one that ended it.
+RunResult ending(const TextFile& input, const TextFile& output, bool at_count, std::int32_t count)
+{
+    using Item = TextFile::Failure::Item;
+    RunResult result{count, RunEnd::end_of_input, 0, 0};
+    if (const TextFile::Failure& written = output.first_failure(); written.code != 0) {
+        result.end = RunEnd::write_failed;
+        result.code = written.code;
+        return result;
+    }
+    const TextFile::Failure& read = input.first_failure();
+    result.code = read.code;
+    result.line = read.line;
+    switch (read.item) {
+    case Item::none: break;
+    case Item::integer: result.end = at_count ? RunEnd::malformed_count : RunEnd::malformed_atom_integer; break;
+    case Item::real: result.end = RunEnd::malformed_atom_real; break;
+    case Item::block: result.end = RunEnd::read_failed; break;
+    }
+    return result;
+}
+
+}  // namespace
+
+RunResult run(const RunInputs& inputs, const RunOptions& options)
 {
     // A failure left over from an earlier run must not fail this one.
     status_query();
 
+    const bool command_line = inputs.files == FileHandling::command_line;
     TextFile input(options.block_size);
     TextFile output(options.block_size);
-    input.open_for_reading(inputs.input_path);
+    input.open_for_reading(inputs.input_path, command_line ? platform::Names::literal : platform::Names::dos);
     if (inputs.output_to_standard_output)
         output.create_standard_output();
+    else if (command_line)
+        output.create_replacing(inputs.output_path);
     else
         output.create(inputs.output_path);
 
     std::int32_t count = 0;
+    bool at_count = false;
     for (;;) {
-        std::string title = input.read_line();
+        if (!input.copy_line_to(output)) {
+            // The output failed inside the title, which may never end: the
+            // loop ends as at the next status query.
+            output.write_line_end();
+            status_query();
+            break;
+        }
         input.skip_line();
-        output.write_text(title);
         output.write_line_end();
 
         std::int32_t atoms = input.read_integer();
@@ -42,8 +78,10 @@ std::int32_t convert(const RunInputs& inputs, const RunOptions& options)
         output.write_integer(atoms, 0);
         output.write_line_end();
 
-        if (status_query() != 0)
+        if (status_query() != 0) {
+            at_count = true;
             break;
+        }
 
         Turn turn = turn_for(angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
         if (options.counting == Counting::on)
@@ -70,7 +108,9 @@ std::int32_t convert(const RunInputs& inputs, const RunOptions& options)
 
     input.close();
     output.close();
-    return count;
+    return ending(input, output, at_count, count);
 }
+
+std::int32_t convert(const RunInputs& inputs, const RunOptions& options) { return run(inputs, options).geometries; }
 
 }  // namespace geometry

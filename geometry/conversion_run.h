@@ -10,6 +10,11 @@
 
 namespace geometry {
 
+// The windows name files the DOS way and empty the output as the run
+// starts. The command line takes names literally, and a regular output file
+// is replaced only by a whole new one when the run closes it.
+enum class FileHandling { windows, command_line };
+
 struct RunInputs {
     std::string input_path;   // "" reads the standard input
     std::string output_path;
@@ -18,6 +23,7 @@ struct RunInputs {
     Axis axis = Axis::x;
     AtomLayout layout = AtomLayout::plain;
     char decimal_symbol = '.';
+    FileHandling files = FileHandling::windows;
 };
 
 // frameturn counts geometries and fails with "Integer overflow" past
@@ -34,9 +40,30 @@ struct RunOptions {
     std::int32_t completion_limit = geometry::completion_limit;
 };
 
-// Returns the number of geometries written (0 when not counting). Throws
-// platform::IoError or platform::Error; the files are released either way,
-// and what the output's buffer held is written out.
+// Why a run that raised no error ended: at the end of the data, or early,
+// where the I/O status stopped the loop.
+enum class RunEnd {
+    end_of_input,
+    malformed_count,        // an atom-count line held no 32-bit integer
+    malformed_atom_integer,  // an integer field of an atom line
+    malformed_atom_real,     // a real field of an atom line
+    read_failed,
+    write_failed,  // takes precedence over any failure of the input
+};
+
+struct RunResult {
+    std::int32_t geometries = 0;  // 0 when not counting
+    RunEnd end = RunEnd::end_of_input;
+    std::int32_t code = 0;  // of the first failure that ended the run
+    std::int64_t line = 0;  // the input line of a malformed field or failed read
+};
+
+// Throws platform::IoError or platform::Error; the files are released
+// either way, and what the output's buffer held is written out (except to
+// a replacement, which then leaves the old file as it was).
+RunResult run(const RunInputs& inputs, const RunOptions& options = {});
+
+// The number of geometries run() wrote.
 std::int32_t convert(const RunInputs& inputs, const RunOptions& options = {});
 
 // count + 1, or platform::Error("Integer overflow") past 2147483647.

@@ -33,27 +33,37 @@ void TextFile::release() noexcept
 {
     if (mode_ == Mode::closed)
         return;
-    // A run ended by an error still keeps what it wrote; its failures are
-    // not reported and must not leak into the status.
+    // A run ended by an error still keeps what it wrote, unless it was
+    // writing a replacement; its failures are not reported and must not
+    // leak into the status.
     std::int32_t saved = status_query();
-    if (mode_ == Mode::writing)
+    if (mode_ == Mode::writing && !replacing_)
         flush();
     file_.close();
+    replacement_.cancel();
+    replacing_ = false;
     mode_ = Mode::closed;
     status_query();
     set_status(saved);
 }
 
-void TextFile::open_for_reading(std::string_view path)
+void TextFile::open_for_reading(std::string_view path, platform::Names names)
 {
     release();
-    start(platform::open_existing(path, platform::Access::read, file_), Mode::reading);
+    start(platform::open_existing(path, platform::Access::read, file_, names), Mode::reading);
 }
 
 void TextFile::create(std::string_view path)
 {
     release();
     start(platform::create_always(path, platform::Access::write, file_), Mode::writing);
+}
+
+void TextFile::create_replacing(std::string_view path)
+{
+    release();
+    replacing_ = true;
+    start(replacement_.begin(path, file_), Mode::writing);
 }
 
 void TextFile::create_standard_output()
@@ -64,11 +74,15 @@ void TextFile::create_standard_output()
 
 void TextFile::start(int open_code, Mode mode)
 {
-    if (open_code != 0)
+    if (open_code != 0) {
         set_status(open_code);
-    else
+        replacing_ = false;
+    } else {
         mode_ = mode;
+    }
     position_ = filled_ = 0;
+    lines_before_block_ = 0;
+    first_failure_ = {};
     raise_pending_status();
 }
 
@@ -80,20 +94,44 @@ void TextFile::close()
         if (int code = file_.close())
             set_status(code);
     }
+    if (replacing_) {
+        // The old file goes only for a whole new one.
+        std::int32_t failure = status_query();
+        if (failure == 0)
+            failure = first_failure_.code;
+        if (failure == 0)
+            failure = replacement_.finish();
+        replacement_.cancel();
+        replacing_ = false;
+        set_status(failure);
+    }
     mode_ = Mode::closed;
     raise_pending_status();
+}
+
+void TextFile::fail(std::int32_t code, Failure::Item item)
+{
+    set_status(code);
+    if (first_failure_.code != 0)
+        return;
+    first_failure_ = {code, item, 0};
+    if (mode_ == Mode::reading) {
+        auto begin = buffer_.begin();
+        first_failure_.line = lines_before_block_ + std::count(begin, begin + position_, '\n') + 1;
+    }
 }
 
 // ---- reading
 
 bool TextFile::fill()
 {
+    lines_before_block_ += std::count(buffer_.begin(), buffer_.begin() + filled_, '\n');
     position_ = filled_ = 0;
     if (mode_ != Mode::reading)
         return false;
     std::size_t got = 0;
     if (int code = file_.read(buffer_.data(), buffer_.size(), got)) {
-        set_status(code);
+        fail(code, Failure::Item::block);
         return false;  // delivers the end of input; the next read asks again
     }
     filled_ = got;
@@ -107,25 +145,27 @@ int TextFile::peek()
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
-std::string TextFile::read_line()
+bool TextFile::copy_line_to(TextFile& output)
 {
-    std::string text;
     while (position_ < filled_ || fill()) {
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* line_feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
         const char* stop = line_feed ? line_feed : end;
+        position_ = static_cast<std::size_t>(stop - buffer_.data());
         // A CR before the LF belongs to the line end, and any other CR is
         // dropped: either way no CR reaches the text.
-        for (const char* p = begin; p < stop; ++p) {
-            if (*p != '\r')
-                text.push_back(*p);
+        for (const char* run = begin; run < stop;) {
+            const char* cr = static_cast<const char*>(std::memchr(run, '\r', stop - run));
+            const char* run_end = cr ? cr : stop;
+            if (!output.write_item({run, static_cast<std::size_t>(run_end - run)}))
+                return false;  // the rest could only be thrown away, maybe forever
+            run = cr ? cr + 1 : stop;
         }
-        position_ = static_cast<std::size_t>(stop - buffer_.data());
         if (line_feed)
             break;
     }
-    return text;
+    return true;
 }
 
 void TextFile::skip_line()
@@ -190,7 +230,7 @@ std::int32_t TextFile::read_integer()
         return 0;
     IntegerParse parsed = parse_integer(text);
     if (!parsed.ok)
-        set_status(platform::code::invalid_numeric_input);
+        fail(platform::code::invalid_numeric_input, Failure::Item::integer);
     return parsed.value;
 }
 
@@ -203,7 +243,7 @@ double TextFile::read_real()
     RealParse parsed = parse_real(text);
     switch (parsed.status) {
     case RealParse::Status::ok: break;
-    case RealParse::Status::malformed: set_status(platform::code::invalid_numeric_input); break;
+    case RealParse::Status::malformed: fail(platform::code::invalid_numeric_input, Failure::Item::real); break;
     case RealParse::Status::overflow: throw platform::Error("Floating point overflow");
     }
     return parsed.value;
@@ -220,7 +260,7 @@ bool TextFile::flush()
         if (code == 0 && done == 0)
             code = platform::code::disk_full;  // a device that accepts nothing
         if (code != 0) {
-            set_status(code);
+            fail(code, Failure::Item::block);
             position_ = 0;  // the buffered characters are lost
             return false;
         }
@@ -230,10 +270,10 @@ bool TextFile::flush()
     return true;
 }
 
-void TextFile::write_item(std::string_view item)
+bool TextFile::write_item(std::string_view item)
 {
     if (mode_ != Mode::writing)
-        return;
+        return true;
     while (!item.empty()) {
         std::size_t room = buffer_.size() - position_;
         std::size_t n = std::min(room, item.size());
@@ -241,8 +281,9 @@ void TextFile::write_item(std::string_view item)
         position_ += n;
         item.remove_prefix(n);
         if (position_ == buffer_.size() && !flush())
-            return;  // the rest of the item is dropped
+            return false;  // the rest of the item is dropped
     }
+    return true;
 }
 
 void TextFile::write_text(std::string_view text) { write_item(text); }
@@ -252,8 +293,10 @@ void TextFile::write_text(std::string_view text) { write_item(text); }
 void TextFile::write_integer(std::int32_t value, int width)
 {
     char text[64];
-    if (max_integer_length(width) <= sizeof text)
-        return write_item({text, format_integer(text, value, width)});
+    if (max_integer_length(width) <= sizeof text) {
+        write_item({text, format_integer(text, value, width)});
+        return;
+    }
     item_.clear();
     append_integer(item_, value, width);
     write_item(item_);
@@ -262,8 +305,10 @@ void TextFile::write_integer(std::int32_t value, int width)
 void TextFile::write_real(double value, int width, int decimals)
 {
     char text[128];
-    if (max_real_length(width, decimals) <= sizeof text)
-        return write_item({text, format_real(text, value, width, decimals)});
+    if (max_real_length(width, decimals) <= sizeof text) {
+        write_item({text, format_real(text, value, width, decimals)});
+        return;
+    }
     item_.clear();
     append_real(item_, value, width, decimals);
     write_item(item_);

@@ -5,8 +5,8 @@
 // raises platform::IoError when the status is not 0.
 //
 // End of input is the physical end of the file or the first Ctrl-Z that a
-// field read, a line skip or at_end() meets; it is never consumed. A title
-// read keeps a Ctrl-Z as an ordinary character, so the bytes read never
+// field read, a line skip or at_end() meets; it is never consumed. A line
+// copy keeps a Ctrl-Z as an ordinary character, so the bytes read never
 // depend on where the blocks begin.
 
 #include "platform/files.h"
@@ -27,17 +27,36 @@ public:
     // Releases the file; what a writer's buffer holds is written out first.
     ~TextFile();
 
-    void open_for_reading(std::string_view path);  // "" is the standard input
-    void create(std::string_view path);
+    // "" is the standard input.
+    void open_for_reading(std::string_view path, platform::Names names = platform::Names::dos);
+    void create(std::string_view path);  // empties an existing file at once
+    // A regular file (literal name) is written beside the old one, which it
+    // replaces at close. A close that raises an error, a failed write before
+    // it, or a release without close keep the old file instead. Other files
+    // are written directly.
+    void create_replacing(std::string_view path);
     void create_standard_output();
     void close();
 
     // Reading.
-    std::string read_line();     // up to the next LF, without CRs; LF stays unread
+    // Copies the text up to the next LF, without CRs, to `output`; the LF
+    // stays unread. Memory stays flat however long the line. When a write
+    // of `output` fails, the copy stops there and returns false.
+    bool copy_line_to(TextFile& output);
     std::int32_t read_integer();  // a malformed token sets status 106
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
     bool at_end();                // consumes nothing
+
+    // The first failed read or write of this file, for telling where a run
+    // ended; the I/O status is the one the run polls.
+    struct Failure {
+        enum class Item { none, integer, real, block };
+        std::int32_t code = 0;  // 0: nothing failed
+        Item item = Item::none;  // a malformed field, or a block read or written
+        std::int64_t line = 0;   // of a reader, counting from 1
+    };
+    const Failure& first_failure() const noexcept { return first_failure_; }
 
     // Writing.
     void write_text(std::string_view text);
@@ -54,9 +73,10 @@ private:
     int peek();  // the next byte, or end_of_input at the physical end
     bool fill();
     std::string_view read_token(char* token, std::size_t limit);
-    void write_item(std::string_view item);
+    bool write_item(std::string_view item);  // false when a write failed
     bool flush();
     void release() noexcept;
+    void fail(std::int32_t code, Failure::Item item);
 
     enum class Mode { closed, reading, writing };
     // Ends every open and create: the new mode, or the failure raised.
@@ -64,9 +84,13 @@ private:
 
     platform::File file_;
     Mode mode_ = Mode::closed;
+    platform::Replacement replacement_;
+    bool replacing_ = false;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    std::int64_t lines_before_block_ = 0;  // LFs in the blocks before this one
+    Failure first_failure_;
     std::string item_;  // scratch for formatting one number
 };
 

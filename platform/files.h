@@ -9,6 +9,7 @@
 // success or a Windows error code; nothing here throws.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #ifndef _WIN32
 #include <sys/types.h>
@@ -54,21 +55,81 @@ private:
     bool open_ = false;
 };
 
+// How a path names its file. DOS names (the windows, the installer) go
+// through paths::to_native: drive letters, a backslash as separator, at most
+// 259 characters. Literal names (the command line) are native names used as
+// they are: on POSIX a backslash is an ordinary character of a name.
+enum class Names { dos, literal };
+
 // Opens an existing file. The empty path opens the process's standard input
 // (read access only); without one, the open succeeds and every read fails.
-int open_existing(std::string_view path, Access access, File& file);
+int open_existing(std::string_view path, Access access, File& file, Names names = Names::dos);
 
 // Creates a file or empties an existing one. The lock is taken before the
 // file is truncated, so a file held by another handle is never emptied.
 // A file without any write permission bit counts as read-only (code 5),
 // also for root, as the read-only attribute does on Windows. A file it makes
-// is writable by its owner whatever the umask.
-int create_always(std::string_view path, Access access, File& file);
+// is writable by its owner whatever the umask. Where locks fail (no lock
+// support, a descriptor opened write-only), two rules still keep a file
+// whole: a file that this process holds with read access (the standard
+// input included) is refused with 32 before anything is emptied, and so is
+// a regular file that cannot be locked. Every handle with write access, the
+// standard output's too, is checked against those readers.
+int create_always(std::string_view path, Access access, File& file, Names names = Names::dos);
 
 // The process's standard output, for writing. Like the standard input, it
 // is shared for reading only when it is a regular file, so a pipeline can
 // never write the file it reads; it is never emptied.
 int open_standard_output(File& file);
+
+// A file written anew beside the one it replaces, which keeps its contents
+// until the new ones are complete. Literal names; one at a time per process.
+//
+//   Replacement replacement;
+//   File file;
+//   if (int code = replacement.begin("out.geom", file)) ...  // nothing changed
+//   ... write, file.close() ...
+//   replacement.finish();  // out.geom now holds the new contents, or the old
+//
+// While a replacement is under way, an interruption that ends the process
+// (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break, closing the
+// console) removes the new file first. A signal the process ignores (nohup)
+// stays ignored.
+class Replacement {
+public:
+    Replacement() = default;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement();  // cancels what is not finished
+
+    // Refuses `path` as create_always would (32: a file this process reads,
+    // another handle holds, or that cannot be locked; 5: read-only, a folder;
+    // 3: no such folder) and changes nothing then. A symlink is followed to
+    // the file it names. For a regular file or a new name, `file` is a new
+    // empty file in the same folder, for writing and shared for reading only,
+    // with the permission bits (and, where allowed, the owner) of the file it
+    // replaces, or for a new name the umask's plus the owner's write bit; the
+    // file it replaces stays held, so no other handle writes it meanwhile.
+    // Anything else (a FIFO, a device) is opened as create_always opens it
+    // and written directly.
+    int begin(std::string_view path, File& file);
+
+    // With `file` closed: the new file takes the name in one step (rename;
+    // on Windows MoveFileExW with MOVEFILE_REPLACE_EXISTING after releasing
+    // the old file). On failure the new file is removed and the old one
+    // kept. Nothing to do for a file written directly.
+    int finish();
+
+    // Removes the new file; the old one keeps its contents. Close `file`
+    // first. (An interruption removes the new file while it is open: on
+    // Windows it is opened with FILE_SHARE_DELETE for that.)
+    void cancel() noexcept;
+
+private:
+    std::string target_;     // after symlinks
+    std::string temporary_;  // "" when written directly
+    File held_;
+};
 
 // A window program has no standard input: after this call the empty path
 // opens a handle whose every read fails with code 6.
@@ -80,12 +141,16 @@ int windows_code(int error, std::string_view native_path = {});
 #endif
 
 // The system calls beneath File, replaceable so that tests can inject a
-// failed read, a short write or a full disk on either system. Each returns
-// 0 or a Windows error code; `done` is what one call moved.
+// failed read, a short write, a full disk or, on POSIX, a failing lock.
+// The file calls return 0 or a Windows error code on either system; `done`
+// is what one call moved.
 struct SystemCalls {
     int (*read)(NativeHandle handle, void* buffer, std::size_t size, std::size_t& done);
     int (*write)(NativeHandle handle, const void* buffer, std::size_t size, std::size_t& done);
     int (*close)(NativeHandle handle);
+#ifndef _WIN32
+    int (*lock)(int fd, bool exclusive);  // F_OFD_SETLK, never waiting; -1 and errno
+#endif
 };
 SystemCalls& system_calls();
 SystemCalls real_system_calls();

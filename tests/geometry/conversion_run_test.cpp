@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,142 @@ TEST_F(ConversionRun, OutputIsTheSameWhateverTheBlockSize)
         EXPECT_EQ(convert(hostile, count, inputs("33.3", Axis::y), block), first) << block;
         EXPECT_EQ(count, first_count);
     }
+}
+
+// Where a run that raised no error ended, whatever the block size.
+struct EndCase {
+    const char* name;
+    std::string input;
+    AtomLayout layout;
+    geometry::RunEnd end;
+    std::int64_t line;
+};
+
+class RunEnds : public ConversionRun, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEnds, NameTheLine)
+{
+    const EndCase& c = GetParam();
+    write_file(input, c.input);
+    for (std::size_t block : {1u, 3u, 128u}) {
+        geometry::RunResult result = geometry::run(inputs("0", Axis::x, c.layout), {geometry::Counting::on, block});
+        EXPECT_EQ(result.end, c.end) << block;
+        EXPECT_EQ(result.line, c.line) << block;
+        EXPECT_EQ(result.code, c.end == geometry::RunEnd::end_of_input ? 0 : 106) << block;
+    }
+}
+
+using geometry::RunEnd;
+INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEnds, ::testing::Values(
+    EndCase{"Whole", "A\r\n1\r\n1 1 2 3\r\nB\r\n0\r\n", AtomLayout::plain, RunEnd::end_of_input, 0},
+    EndCase{"CountOfTheSecondGeometry", "A\r\n1\r\n1 1 2 3\r\nB\r\n3.0\r\nC\r\n0\r\n", AtomLayout::plain,
+            RunEnd::malformed_count, 5},
+    EndCase{"CountAfterBlankLines", "A\r\n\r\n\n\r\n  x\r\n", AtomLayout::plain, RunEnd::malformed_count, 5},
+    EndCase{"LeadingInteger", "A\n2\n1 1 2 3\nx 1 2 3\n", AtomLayout::plain, RunEnd::malformed_atom_integer, 4},
+    EndCase{"Coordinate", "A\r\n2\r\n1 1 2.5x 3\r\n1 1 2 3\r\n", AtomLayout::plain, RunEnd::malformed_atom_real, 3},
+    EndCase{"FirstOfSeveral", "A\r\n3\r\n1 1 2 3\r\n1 y 2 3\r\n1 1 z 3\r\n", AtomLayout::plain,
+            RunEnd::malformed_atom_real, 4},
+    EndCase{"PlainReadAsBondTable", "A\r\n2\r\n1 1 2 3\r\n2 4 5 6\r\n3 7.5 8 9\r\n", AtomLayout::bond_table,
+            RunEnd::malformed_atom_integer, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
+{
+    static int calls;
+    calls = 0;
+    write_file(input, "A\r\n1\r\n1 1 2 3\r\nB\r\n1\r\n1 1 2 3\r\n");
+    // Blocks of 8 bytes: the third read starts at byte 16, on line 4.
+    platform::system_calls().read = [](platform::NativeHandle handle, void* buffer, std::size_t size,
+                                       std::size_t& done) {
+        if (++calls == 3) {
+            done = 0;
+            return 1117;
+        }
+        return platform::real_system_calls().read(handle, buffer, size, done);
+    };
+    geometry::RunResult result = geometry::run(inputs(), {geometry::Counting::on, 8});
+    EXPECT_EQ(result.end, RunEnd::read_failed);
+    EXPECT_EQ(result.code, 1117);
+    EXPECT_EQ(result.line, 4);
+
+    // A write that fails once, then works again: the run still says so.
+    platform::system_calls() = platform::real_system_calls();
+    calls = 0;
+    platform::system_calls().write = [](platform::NativeHandle handle, const void* buffer, std::size_t size,
+                                        std::size_t& done) {
+        if (++calls == 1) {
+            done = 0;
+            return 112;
+        }
+        return platform::real_system_calls().write(handle, buffer, size, done);
+    };
+    result = geometry::run(inputs(), {geometry::Counting::on, 8});
+    EXPECT_EQ(result.end, RunEnd::write_failed);
+    EXPECT_EQ(result.code, 112);
+}
+
+TEST_F(ConversionRun, AnEndlessTitleEndsWhenTheOutputFails)
+{
+    // The title never ends and is never held whole: the first failed write
+    // ends the copy, and the close reports it.
+#ifdef _WIN32
+    GTEST_SKIP() << "no endless or full device";
+#endif
+    geometry::RunInputs in = inputs();
+    in.input_path = "/dev/zero";
+    in.output_path = "/dev/full";
+    EXPECT_EQ(message_of(in), "I/O error 112");
+}
+
+// The command line's output: the old file stays unless the run succeeds.
+class Replacing : public ConversionRun {
+protected:
+    geometry::RunInputs replacing(std::string angle = "0")
+    {
+        geometry::RunInputs in = inputs(std::move(angle));
+        in.files = geometry::FileHandling::command_line;
+        return in;
+    }
+
+    void SetUp() override { write_file(output, "old output"); }
+};
+
+TEST_F(Replacing, ASuccessfulRunReplacesTheOutput)
+{
+    write_file(input, "A\r\n1\r\n1 1 2 3\r\nB\r\nx\r\n");
+    geometry::RunResult result = geometry::run(replacing());
+    EXPECT_EQ(result.end, RunEnd::malformed_count);  // what it wrote is kept
+    EXPECT_EQ(read_file(output), "A\r\n1\r\n" + atom123 + "B\r\n0\r\n");
+}
+
+TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
+{
+    write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
+    EXPECT_EQ(message_of(replacing("3O")), "'3O' is not a valid floating point value");
+    EXPECT_EQ(read_file(output), "old output");
+
+    platform::system_calls().write = [](platform::NativeHandle, const void*, std::size_t, std::size_t& done) {
+        done = 0;
+        return 112;
+    };
+    EXPECT_EQ(message_of(replacing()), "I/O error 112");
+    EXPECT_EQ(read_file(output), "old output");
+
+    // One failed write, though the close itself succeeds.
+    static int calls;
+    calls = 0;
+    platform::system_calls().write = [](platform::NativeHandle handle, const void* buffer, std::size_t size,
+                                        std::size_t& done) {
+        if (++calls == 1) {
+            done = 0;
+            return 112;
+        }
+        return platform::real_system_calls().write(handle, buffer, size, done);
+    };
+    geometry::RunInputs in = replacing();
+    EXPECT_THROW(geometry::run(in, {geometry::Counting::on, 8}), platform::IoError);
+    EXPECT_EQ(read_file(output), "old output");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
 TEST_F(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)

@@ -50,7 +50,11 @@ TEST_F(TextFileReading, EndOfInputTestConsumesNothing)
     EXPECT_FALSE(file.at_end());
     EXPECT_EQ(file.read_integer(), 0);  // meets the Ctrl-Z
     EXPECT_TRUE(file.at_end());
-    EXPECT_EQ(file.read_line(), "\x1a" "5");  // only a title read passes it
+    geometry::TextFile copy;
+    copy.create(folder / "copy");
+    EXPECT_TRUE(file.copy_line_to(copy));  // only a line copy passes it
+    copy.close();
+    EXPECT_EQ(testing_support::read_file(folder / "copy"), "\x1a" "5");
     EXPECT_TRUE(file.at_end());
 }
 

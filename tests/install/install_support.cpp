@@ -128,7 +128,10 @@ void RecordingOutlets::close_window() { event_log().push_back("close window"); }
 SystemCallTrace::SystemCallTrace(Faults faults)
 {
     trace = TraceState{faults};
-    platform::system_calls() = {traced_read, traced_write, traced_close};
+    platform::SystemCalls& calls = platform::system_calls();
+    calls.read = traced_read;
+    calls.write = traced_write;
+    calls.close = traced_close;
 }
 
 SystemCallTrace::~SystemCallTrace() { platform::system_calls() = platform::real_system_calls(); }

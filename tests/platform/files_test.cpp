@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using platform::Access;
 using platform::File;
@@ -119,6 +120,79 @@ TEST_F(Files, EmptyPathWithoutStandardInputFailsEveryRead)
     std::size_t done = 0;
     EXPECT_EQ(file.read(buffer, sizeof buffer, done), 6);
     EXPECT_EQ(file.close(), 0);
+}
+
+void write_all(File& file, const std::string& bytes)
+{
+    std::size_t done = 0;
+    ASSERT_EQ(file.write(bytes.data(), bytes.size(), done), 0);
+    ASSERT_EQ(done, bytes.size());
+}
+
+TEST_F(Files, ReplacementKeepsTheOldFileUntilFinished)
+{
+    const std::string output = folder / "out.geom";
+    write_file(output, "old");
+
+    platform::Replacement replacement;
+    File file;
+    ASSERT_EQ(replacement.begin(output, file), 0);
+    write_all(file, "new");
+    EXPECT_EQ(read_file(output), "old");
+    EXPECT_EQ(folder.names().size(), 2u);  // the new file lies beside it
+    File other;
+    EXPECT_EQ(platform::open_existing(output, Access::read, other), 32);  // held meanwhile
+    ASSERT_EQ(file.close(), 0);
+    ASSERT_EQ(replacement.finish(), 0);
+
+    EXPECT_EQ(read_file(output), "new");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"out.geom"}));
+
+    // Cancelled, or dropped without finishing: the old contents stay.
+    for (bool cancel : {true, false}) {
+        {
+            platform::Replacement again;
+            ASSERT_EQ(again.begin(output, file), 0);
+            write_all(file, "cut off");
+            ASSERT_EQ(file.close(), 0);
+            if (cancel)
+                again.cancel();
+        }
+        EXPECT_EQ(read_file(output), "new");
+        EXPECT_EQ(folder.names().size(), 1u);
+    }
+}
+
+TEST_F(Files, ReplacementIsRefusedAsCreateIsAndChangesNothing)
+{
+    write_file(input, "read here");
+    write_file(folder / "held", "held elsewhere");
+    write_file(folder / "readonly", "read-only");
+    std::filesystem::permissions(folder / "readonly", std::filesystem::perms::owner_write
+                                 | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    std::filesystem::create_directory(folder / "dir");
+    File reader;
+    ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
+    File holder;
+    ASSERT_EQ(platform::open_existing(folder / "held", Access::read_write, holder), 0);
+    const std::vector<std::string> before = folder.names();
+
+    struct Case {
+        std::string path;
+        int expected;
+    } cases[] = {
+        {input, 32}, {folder / "held", 32}, {folder / "readonly", 5}, {folder / "dir", 5}, {folder / "nodir/out", 3},
+    };
+    for (const Case& c : cases) {
+        platform::Replacement replacement;
+        File file;
+        EXPECT_EQ(replacement.begin(c.path, file), c.expected) << c.path;
+        EXPECT_FALSE(file.is_open());
+        EXPECT_EQ(folder.names(), before) << c.path;
+    }
+    EXPECT_EQ(read_file(input), "read here");
+    EXPECT_EQ(read_file(folder / "held"), "held elsewhere");
 }
 
 TEST(IoErrorMessages, ComeFromTheCode)

@@ -1,0 +1,302 @@
+// What frameturn-cli leaves on disk and tells a script, whatever happens to
+// the run: the output is replaced only by a whole new file, the input is
+// never emptied, and the exit status says whether the input ended early.
+
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using testing_support::read_file;
+using testing_support::TempFolder;
+using testing_support::write_file;
+
+namespace {
+
+const std::string cli = FRAMETURN_CLI;
+const std::string sample = read_file(TEST_DATA_DIR "/g2-sample.geom");
+
+struct Outcome {
+    int status = -1;  // the exit status, or -1
+    int signal = 0;   // the signal that ended it, or 0
+    std::string out;  // standard output and error, or what `run` chose
+    long peak_kilobytes = 0;
+};
+
+// A shell command line; standard output and error both land in `out`
+// unless it redirects them itself.
+Outcome shell(const std::string& command)
+{
+    std::string full = "{ LC_ALL=C " + command + "; } 2>&1";
+    std::FILE* pipe = ::popen(full.c_str(), "r");
+    Outcome outcome;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        outcome.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// The program started directly, so that a test can signal it or bound it.
+class Child {
+public:
+    // `input` becomes its standard input (-1: /dev/null); standard output
+    // and error go to `log`. A file size limit makes writes beyond it fail
+    // as on a full disk.
+    Child(std::vector<std::string> arguments, const std::string& log, int input = -1, rlim_t file_limit = 0)
+    {
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(input >= 0 ? input : null, 0);
+        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        if (file_limit != 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{file_limit, file_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::vector<char*> argv{const_cast<char*>(cli.c_str())};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(cli.c_str(), argv.data());
+        ::_exit(127);
+    }
+
+    void signal(int number) { ::kill(pid_, number); }
+
+    Outcome wait()
+    {
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid_, &status, 0, &usage);
+        Outcome outcome;
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        outcome.peak_kilobytes = usage.ru_maxrss;
+        return outcome;
+    }
+
+private:
+    pid_t pid_;
+};
+
+class Outcomes : public ::testing::Test {
+protected:
+    // The folder's entries, apart from the log: a leftover file shows here.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename() != "log")
+                names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The output of an undisturbed run over `bytes`.
+    std::string converted(const std::string& bytes, const std::string& options = "--axis z --angle 30")
+    {
+        write_file(folder / "reference.in", bytes);
+        shell(cli + " " + options + " " + folder / "reference.in" + " " + folder / "reference.out");
+        std::string out = read_file(folder / "reference.out");
+        std::filesystem::remove(folder / "reference.in");
+        std::filesystem::remove(folder / "reference.out");
+        return out;
+    }
+
+    TempFolder folder;
+    std::string in = folder / "in.geom";
+    std::string out = folder / "out.geom";
+    std::string log = folder / "log";
+};
+
+TEST_F(Outcomes, WithoutLocksTheInputIsNeverEmptied)
+{
+    write_file(in, sample);
+    write_file(out, "old output");
+    const std::string no_locks = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 LD_PRELOAD=" NO_LOCKS_SHIM " ";
+
+    Outcome same = shell(no_locks + cli + " --axis z --angle 30 " + in + " " + in);
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.out, "I/O error 32.\n");
+    EXPECT_EQ(read_file(in), sample);
+
+    // Unshared, a file is not written; reading goes on as before.
+    EXPECT_EQ(shell(no_locks + cli + " --axis z --angle 30 " + in + " " + out).out, "I/O error 32.\n");
+    EXPECT_EQ(read_file(out), "old output");
+    Outcome piped = shell(no_locks + cli + " --axis z --angle 30 " + in + " - 2>/dev/null");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, converted(sample));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom"}));
+}
+
+TEST_F(Outcomes, AStandardInputOpenedForWritingIsNeverEmptied)
+{
+    write_file(in, sample);
+    Outcome o = shell(cli + " --axis z --angle 30 - " + in + " 0>>" + in);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "I/O error 32.\n");
+    EXPECT_EQ(read_file(in), sample);
+}
+
+TEST_F(Outcomes, AFileReadThroughAPipeIsReplacedWhole)
+{
+    // Larger than a pipe holds: the run writes while cat still reads.
+    std::string big;
+    while (big.size() < 4 << 20)
+        big += sample;
+    write_file(in, big);
+    const std::string expected = converted(big);
+    Outcome o = shell("cat " + in + " | " + cli + " --axis z --angle 30 - " + in);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(read_file(in), expected);
+    EXPECT_EQ(entries(), std::vector<std::string>{"in.geom"});
+}
+
+TEST_F(Outcomes, AnErrorLeavesThePreviousOutputAsItWas)
+{
+    write_file(in, sample);
+    write_file(out, "old output");
+    ::chmod(out.c_str(), 0640);
+    Outcome typo = shell(cli + " --axis z --angle 3O " + in + " " + out);
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_EQ(typo.out, "'3O' is not a valid floating point value.\n");
+    EXPECT_EQ(read_file(out), "old output");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom"}));
+
+    // A successful run replaces it, keeping its permission bits.
+    EXPECT_EQ(shell(cli + " --axis z --angle 30 " + in + " " + out).status, 0);
+    EXPECT_EQ(read_file(out), converted(sample));
+    EXPECT_EQ(std::filesystem::status(out).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                  | std::filesystem::perms::group_read);
+}
+
+// Interrupted in the middle of its output, cut mid-line: the previous output
+// stays whole. SIGKILL cannot be handled and leaves the new file beside it.
+class Interrupted : public Outcomes, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Interrupted, LeavesThePreviousOutput)
+{
+    const int signal = GetParam();
+    write_file(out, "old output");
+    int feed[2];
+    ASSERT_EQ(::pipe(feed), 0);
+    ::fcntl(feed[1], F_SETFD, FD_CLOEXEC);
+    Child child({"--axis", "z", "--angle", "30", "-", out}, log, feed[0]);
+    ::close(feed[0]);
+    std::string some;
+    while (some.size() < 256 << 10)
+        some += sample;
+    some += "unfinished\r\n3\r\n1 1.0 2.0";
+    ASSERT_EQ(::write(feed[1], some.data(), some.size()), static_cast<ssize_t>(some.size()));
+
+    // Wait until part of the new output is on disk.
+    auto new_file_written = [&] {
+        for (const std::string& name : entries()) {
+            if (name != "out.geom" && std::filesystem::file_size(folder / name) > 0)
+                return true;
+        }
+        return false;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!new_file_written() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(new_file_written());
+
+    child.signal(signal);
+    Outcome o = child.wait();
+    ::close(feed[1]);
+    EXPECT_EQ(o.signal, signal);
+    EXPECT_EQ(read_file(out), "old output");
+    EXPECT_EQ(entries().size(), signal == SIGKILL ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(Outcomes, AnEndlessLineFillsTheDiskNotTheMemory)
+{
+    // /dev/zero is one title without end. Writes fail past 128 MB as on a
+    // full disk; the title is never held whole, and the run ends there.
+    write_file(out, "old output");
+    constexpr rlim_t disk = 128 << 20;
+    Child child({"--axis", "z", "--angle", "30", "/dev/zero", out}, log, -1, disk);
+    Outcome o = child.wait();
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(read_file(log), "I/O error 112.\n");
+    EXPECT_EQ(read_file(out), "old output");
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.geom"});
+    // The peak includes what the child shared with this process before it
+    // started the program: about 50 MB for a sanitizer build.
+    EXPECT_LT(o.peak_kilobytes, 64 << 10);
+}
+
+// A run that ends early still writes what it read and reports the count,
+// then names the line on the standard error and exits 3.
+TEST_F(Outcomes, AnInputThatEndsEarlyIsStatus3WithItsLine)
+{
+    struct Case {
+        std::string input;
+        std::string diagnostic;
+    } cases[] = {
+        {"A\r\nx\r\n", "line 2: the atom count is not a 32-bit integer"},
+        {sample + "B\r\n2\r\n1 1 2 3\r\n2.5 1 2 3\r\n", "line 99: an integer field of an atom line is not a 32-bit integer"},
+        {"A\r\n1\r\n1 1 2,5 3\r\nB\r\n0\r\n", "line 3: a real field of an atom line is not a number"},
+    };
+    for (const Case& c : cases) {
+        write_file(in, c.input);
+        const std::string expected = converted(c.input);
+        Outcome o = shell(cli + " --axis z --angle 30 " + in + " " + out + " 2>&1 >/dev/null");
+        EXPECT_EQ(o.status, 3);
+        EXPECT_EQ(o.out, "frameturn-cli: " + c.diagnostic + "\n");
+        EXPECT_EQ(read_file(out), expected);
+        // Through a pipe, the count goes to the standard error before it.
+        Outcome piped = shell(cli + " --axis z --angle 30 - - < " + in + " 2>&1 >/dev/null");
+        EXPECT_EQ(piped.status, 3);
+        EXPECT_EQ(piped.out.substr(piped.out.find('\n') + 1), "frameturn-cli: " + c.diagnostic + "\n");
+    }
+}
+
+TEST_F(Outcomes, AnAngleOf2To63RadiansOrMoreIsWarnedAbout)
+{
+    write_file(in, "A\r\n1\r\n1 1 2 3\r\n");
+    const char* const warning = "frameturn-cli: warning: the angle is 2^63 radians or more, where its sine and "
+                                "cosine are taken as 0: every atom lands on the axis\n";
+    // 2^63 radians is about 5.28460e20 degrees.
+    Outcome o = shell(cli + " --axis z --angle 5.2847e20 " + in + " " + out);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, std::string(warning) + "1 geometries.\n");
+    EXPECT_EQ(read_file(out), "A\r\n1\r\n   1    0.000000    0.000000    3.000000\r\n");
+    EXPECT_EQ(shell(cli + " --axis z --angle 5.2845e20 " + in + " " + out).out, "1 geometries.\n");
+}
+
+TEST_F(Outcomes, FileNamesAreTakenLiterally)
+{
+    // No drive letters, whatever HOME holds, and a backslash is part of a name.
+    write_file(folder / "in\\put.geom", sample);
+    Outcome o = shell("cd " + folder.path().string() + " && HOME=" + folder.path().string() + " " + cli +
+                      " --axis z --angle 30 'in\\put.geom' c:out.geom");
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(read_file(folder / "c:out.geom"), converted(sample));
+}
+
+}  // namespace
