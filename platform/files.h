@@ -20,9 +20,11 @@ namespace platform {
 #ifdef _WIN32
 using NativeHandle = void*;  // a HANDLE
 inline constexpr NativeHandle no_handle = nullptr;
+using NativeName = std::wstring;  // as the wide calls take it
 #else
 using NativeHandle = int;  // a descriptor
 inline constexpr NativeHandle no_handle = -1;
+using NativeName = std::string;
 #endif
 
 enum class Access { read, write, read_write };
@@ -108,10 +110,11 @@ public:
     // the file it names. For a regular file or a new name, `file` is a new
     // empty file in the same folder, for writing and shared for reading only,
     // with the permission bits (and, where allowed, the owner) of the file it
-    // replaces, or for a new name the umask's plus the owner's write bit; the
-    // file it replaces stays held, so no other handle writes it meanwhile.
-    // Anything else (a FIFO, a device) is opened as create_always opens it
-    // and written directly.
+    // replaces, or for a new name the umask's plus the owner's write bit (on
+    // Windows: its attributes and access list, or the folder's for a new
+    // name); the file it replaces stays held, so no other handle writes it
+    // meanwhile. Anything else (a FIFO, a device) is opened as create_always
+    // opens it and written directly.
     int begin(std::string_view path, File& file);
 
     // With `file` closed: the new file takes the name in one step (rename;
@@ -126,8 +129,8 @@ public:
     void cancel() noexcept;
 
 private:
-    std::string target_;     // after symlinks
-    std::string temporary_;  // "" when written directly
+    NativeName target_;     // after symlinks
+    NativeName temporary_;  // "" when written directly
     File held_;
 };
 

@@ -5,10 +5,13 @@
 #include "platform/wide_text.h"
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,10 +99,18 @@ DWORD desired_access(Access access)
     return GENERIC_READ | GENERIC_WRITE;
 }
 
-int open_shared(std::string_view path, Access access, DWORD disposition, NativeHandle& handle)
+int native_name(std::string_view path, Names names, std::string& native)
+{
+    if (names == Names::dos)
+        return paths::to_native(path, native);
+    native = path;
+    return 0;
+}
+
+int open_shared(std::string_view path, Names names, Access access, DWORD disposition, NativeHandle& handle)
 {
     std::string native;
-    if (int code = paths::to_native(path, native))
+    if (int code = native_name(path, names, native))
         return code;
     handle = ::CreateFileW(to_wide(native).c_str(), desired_access(access), FILE_SHARE_READ, nullptr,
                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -157,7 +168,7 @@ int File::close()
     return system_calls().close(handle);
 }
 
-int open_existing(std::string_view path, Access access, File& file)
+int open_existing(std::string_view path, Access access, File& file, Names names)
 {
     if (file.is_open())
         file.close();
@@ -165,7 +176,7 @@ int open_existing(std::string_view path, Access access, File& file)
     if (path.empty()) {
         if (!standard_input_forgotten)
             handle = copy_of_standard(STD_INPUT_HANDLE);
-    } else if (int code = open_shared(path, access, OPEN_EXISTING, handle)) {
+    } else if (int code = open_shared(path, names, access, OPEN_EXISTING, handle)) {
         return code;
     }
     if (handle != no_handle && access != Access::write)
@@ -174,7 +185,7 @@ int open_existing(std::string_view path, Access access, File& file)
     return 0;
 }
 
-int create_always(std::string_view path, Access access, File& file)
+int create_always(std::string_view path, Access access, File& file, Names names)
 {
     if (file.is_open())
         file.close();
@@ -182,7 +193,7 @@ int create_always(std::string_view path, Access access, File& file)
     // handle holds before anything is lost, and the check below a file that
     // we read through a handle someone else opened.
     NativeHandle handle = no_handle;
-    if (int code = open_shared(path, access, OPEN_ALWAYS, handle))
+    if (int code = open_shared(path, names, access, OPEN_ALWAYS, handle))
         return code;
     int refusal = 0;
     if (read_by_this_process(handle))
@@ -213,5 +224,180 @@ int open_standard_output(File& file)
 }
 
 void forget_standard_input() { standard_input_forgotten = true; }
+
+// ---- replacing a file
+
+namespace {
+
+// Ctrl-C, Ctrl-Break and closing the console end the process. While a
+// replacement is under way the handler removes the new file and ends the
+// process itself, with the status Windows gives an interrupted program
+// (Wine's default handler would report success), at once, as the default
+// action of a signal does on POSIX. The name changes only under the mutex,
+// so the handler never removes a file that has just taken the old one's place.
+std::mutex interruption_mutex;
+std::wstring removed_on_interruption;  // empty when none
+std::once_flag handler_installed;
+
+BOOL WINAPI remove_on_interruption(DWORD)
+{
+    std::lock_guard guard(interruption_mutex);
+    if (removed_on_interruption.empty())
+        return FALSE;  // the default handler decides
+    ::DeleteFileW(removed_on_interruption.c_str());
+    ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+// The name a held file has after links, so that a link stays a link and
+// its target is replaced; the name as given where the system cannot say.
+std::wstring final_name(HANDLE held, const std::wstring& given)
+{
+    const DWORD size = ::GetFinalPathNameByHandleW(held, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (size == 0)
+        return given;
+    std::wstring name(size, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(held, name.data(), size, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= size)
+        return given;
+    name.resize(length);
+    return name;
+}
+
+// What the new file takes over from the one it replaces, as the permission
+// bits are kept on POSIX: the attributes a user sets (read-only is refused
+// before) and the access list.
+constexpr DWORD kept_attributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+void copy_access_list(HANDLE from, HANDLE to)
+{
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                          &descriptor) != ERROR_SUCCESS)
+        return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (list && ::GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        // Inherited entries come from the folder again; it is the same one.
+        const SECURITY_INFORMATION which = DACL_SECURITY_INFORMATION
+            | (control & SE_DACL_PROTECTED ? PROTECTED_DACL_SECURITY_INFORMATION
+                                           : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        ::SetSecurityInfo(to, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
+    }
+    ::LocalFree(descriptor);
+}
+
+// A new file beside `target`, named after it so that one left by a killed
+// process tells where it came from: ".out.geom.Xq3vZk". Shared for reading
+// and for deletion, so that an interruption can remove it while it is open.
+int create_beside(const std::wstring& target, DWORD attributes, HANDLE& handle, std::wstring& name)
+{
+    constexpr std::size_t kept_characters = 200;
+    const std::size_t separator = target.find_last_of(L"\\/:");
+    const std::wstring folder = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+    const std::wstring base = target.substr(separator == std::wstring::npos ? 0 : separator + 1);
+    static const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(letters) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + L"." + base.substr(0, kept_characters) + L".";
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick(random)];
+        handle = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               nullptr, CREATE_NEW, attributes, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return 0;
+        const int code = last_error();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+            return code;
+    }
+    return code::already_exists;
+}
+
+}  // namespace
+
+Replacement::~Replacement() { cancel(); }
+
+int Replacement::begin(std::string_view path, File& file)
+{
+    cancel();
+    if (file.is_open())
+        file.close();
+    if (path.empty())
+        return code::path_not_found;
+
+    // Holding the old file refuses it as create_always would; a new name
+    // has nothing to hold.
+    NativeHandle held = no_handle;
+    std::wstring target = to_wide(path);
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (int code = open_shared(path, Names::literal, Access::write, OPEN_EXISTING, held)) {
+        if (code != ERROR_FILE_NOT_FOUND)
+            return code;
+        held = no_handle;
+    } else if (::GetFileType(held) != FILE_TYPE_DISK) {
+        file = File(held);  // a device or a pipe: written directly
+        return 0;
+    } else if (read_by_this_process(held)) {
+        ::CloseHandle(held);
+        return code::sharing_violation;
+    } else {
+        held_ = File(held);
+        target = final_name(held, target);
+        BY_HANDLE_FILE_INFORMATION old;
+        if (::GetFileInformationByHandle(held, &old) && (old.dwFileAttributes & kept_attributes))
+            attributes = old.dwFileAttributes & kept_attributes;
+    }
+
+    std::lock_guard guard(interruption_mutex);
+    std::call_once(handler_installed, [] { ::SetConsoleCtrlHandler(remove_on_interruption, TRUE); });
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::wstring name;
+    if (int code = create_beside(target, attributes, handle, name)) {
+        held_.close();
+        return code;
+    }
+    if (held_.is_open())
+        copy_access_list(held, handle);
+    temporary_ = name;
+    target_ = std::move(target);
+    removed_on_interruption = std::move(name);
+    file = File(handle);
+    return 0;
+}
+
+int Replacement::finish()
+{
+    int code = 0;
+    if (!temporary_.empty()) {
+        held_.close();  // the old file cannot be replaced while we hold it
+        std::lock_guard guard(interruption_mutex);
+        if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            code = last_error();
+            ::DeleteFileW(temporary_.c_str());
+        }
+        removed_on_interruption.clear();
+        temporary_.clear();
+    }
+    if (held_.is_open())
+        held_.close();
+    target_.clear();
+    return code;
+}
+
+void Replacement::cancel() noexcept
+{
+    if (!temporary_.empty()) {
+        std::lock_guard guard(interruption_mutex);
+        ::DeleteFileW(temporary_.c_str());
+        removed_on_interruption.clear();
+        temporary_.clear();
+    }
+    if (held_.is_open())
+        held_.close();
+    target_.clear();
+}
 
 }  // namespace platform

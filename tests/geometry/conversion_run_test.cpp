@@ -320,9 +320,6 @@ TEST_F(ConversionRun, AnEndlessTitleEndsWhenTheOutputFails)
 {
     // The title never ends and is never held whole: the first failed write
     // ends the copy, and the close reports it.
-#ifdef _WIN32
-    GTEST_SKIP() << "no endless or full device";
-#endif
     geometry::RunInputs in = inputs();
     in.input_path = "/dev/zero";
     in.output_path = "/dev/full";

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 using platform::Access;
 using platform::File;
@@ -80,6 +83,108 @@ TEST_F(WindowsFiles, APipeWhoseWriterIsGoneHasEnded)
     std::size_t done = 1;
     EXPECT_EQ(file.read(buffer, sizeof buffer, done), 0);
     EXPECT_EQ(done, 0u);
+}
+
+void write_all(File& file, const std::string& bytes)
+{
+    std::size_t done = 0;
+    ASSERT_EQ(file.write(bytes.data(), bytes.size(), done), 0);
+    ASSERT_EQ(done, bytes.size());
+}
+
+// The attributes a user sets stay with the name, and the new file's own
+// name (a leading dot, hidden to Wine) leaves nothing behind.
+TEST_F(WindowsFiles, ReplacementKeepsTheAttributesOfTheFileItReplaces)
+{
+    struct Case {
+        DWORD before;
+        DWORD after;
+    } cases[] = {
+        {FILE_ATTRIBUTE_NORMAL, 0},
+        {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    const DWORD visible = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+    const std::wstring output = platform::to_wide(folder / "out.geom");
+    for (const Case& c : cases) {
+        write_file(folder / "out.geom", "old");
+        ASSERT_TRUE(::SetFileAttributesW(output.c_str(), c.before));
+        platform::Replacement replacement;
+        File file;
+        ASSERT_EQ(replacement.begin(folder / "out.geom", file), 0);
+        write_all(file, "new");
+        ASSERT_EQ(file.close(), 0);
+        ASSERT_EQ(replacement.finish(), 0);
+        EXPECT_EQ(read_file(folder / "out.geom"), "new");
+        EXPECT_EQ(::GetFileAttributesW(output.c_str()) & visible, c.after) << c.before;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"out.geom"});
+        ::SetFileAttributesW(output.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(output.c_str());
+    }
+}
+
+// Whether the access list of `path` lets everyone write it.
+bool everyone_may_write(const std::string& path)
+{
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(platform::to_wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    BYTE everyone[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof everyone;
+    ::CreateWellKnownSid(WinWorldSid, nullptr, everyone, &size);
+    bool may_write = false;
+    for (DWORD i = 0; list && i < list->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* entry = nullptr;
+        if (::GetAce(list, i, reinterpret_cast<void**>(&entry)) && entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE
+            && ::EqualSid(&entry->SidStart, everyone) && (entry->Mask & FILE_WRITE_DATA))
+            may_write = true;
+    }
+    ::LocalFree(descriptor);
+    return may_write;
+}
+
+// As the permission bits on POSIX: who may write the file stays the same.
+TEST_F(WindowsFiles, ReplacementKeepsTheAccessListOfTheFileItReplaces)
+{
+    const std::string output = folder / "out.geom";
+    write_file(output, "old");
+    write_file(folder / "fresh", "");
+    ASSERT_FALSE(everyone_may_write(folder / "fresh"));  // else this shows nothing
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;WD)", SDDL_REVISION_1,
+                                                                       &descriptor, nullptr));
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    ::GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted);
+    ASSERT_EQ(::SetNamedSecurityInfoW(platform::to_wide(output).data(), SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                      nullptr, list, nullptr),
+              DWORD{ERROR_SUCCESS});
+    ::LocalFree(descriptor);
+    ASSERT_TRUE(everyone_may_write(output));
+
+    platform::Replacement replacement;
+    File file;
+    ASSERT_EQ(replacement.begin(output, file), 0);
+    write_all(file, "new");
+    ASSERT_EQ(file.close(), 0);
+    ASSERT_EQ(replacement.finish(), 0);
+    EXPECT_EQ(read_file(output), "new");
+    EXPECT_TRUE(everyone_may_write(output));
+}
+
+TEST_F(WindowsFiles, ReplacementWritesADeviceDirectly)
+{
+    platform::Replacement replacement;
+    File file;
+    ASSERT_EQ(replacement.begin("NUL", file), 0);
+    write_all(file, "gone");
+    ASSERT_EQ(file.close(), 0);
+    EXPECT_EQ(replacement.finish(), 0);
+    EXPECT_TRUE(folder.names().empty());
 }
 
 }  // namespace
