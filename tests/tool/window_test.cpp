@@ -8,12 +8,14 @@
 #include "platform/files.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +160,28 @@ void write(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+// The home main() gives the test: what Qt's file dialog would have kept in
+// it, as in the home of a user of other Qt programs.
+QTemporaryDir* home;
+const QByteArray planted_settings =
+    "[FileDialog]\n"
+    "history=file:///planted/history\n"
+    "lastVisited=file:///planted/last\n"
+    "shortcuts=file:///planted/shortcut\n"
+    "viewMode=List\n";
+
+// Every file and folder below the home, relative to it.
+QStringList home_contents()
+{
+    QStringList found;
+    QDirIterator entries(home->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        found << QDir(home->path()).relativeFilePath(entries.next());
+    found.sort();
+    return found;
+}
+
 const QByteArray one_bond_table_geometry =
     "water\r\n3\r\n"
     "   8    0.100000    0.200000    0.300000   2   3   0   0   0   0   0     15.9994\r\n"
@@ -172,6 +198,7 @@ private slots:
     void cleanup();
 
     void window();
+    void keeps_no_settings();
     void controls_data();
     void controls();
     void tab_reaches_the_checked_axis_only();
@@ -222,9 +249,14 @@ void WindowTest::save(const QString& output, Modals::Step then, QString* propose
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
 }
 
+// The first test: main() started the application with Qt's own options,
+// which must change nothing, also for the first window shown.
 void WindowTest::window()
 {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
     // The outer size holds the frame, whatever the platform makes of it.
 #ifdef FRAMETURNB
     QCOMPARE(form_->frameGeometry(), QRect(192, 107, 409, 218));
@@ -239,6 +271,34 @@ void WindowTest::window()
     QCOMPARE(form_->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
     QCOMPARE(form_->OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+}
+
+void WindowTest::keeps_no_settings()
+{
+    QStringList history;
+    QList<QUrl> sidebar;
+    QFileDialog::ViewMode view = QFileDialog::List;
+    modals_.expect([&](QWidget* widget) {
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        history = dialog->history();
+        sidebar = dialog->sidebarUrls();
+        view = dialog->viewMode();
+        dialog->reject();
+    });
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    modals_.expect(confirm("SaveDialog1", dir_->filePath("out.geom")));
+    form_->Edit2->setText(dir_->filePath("missing.geom"));
+    Box error;
+    modals_.expect(read_box(&error));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(error.text, QStringLiteral("File not found."));
+    form_.reset();  // Qt's file dialog would write its settings now
+
+    QVERIFY(!history.join(' ').contains("planted"));
+    QVERIFY(!sidebar.contains(QUrl("file:///planted/shortcut")));
+    QCOMPARE(view, QFileDialog::Detail);
+    QCOMPARE(home_contents(), QStringList({".config", ".config/QtProject.conf"}));
+    QCOMPARE(read(home->filePath(".config/QtProject.conf")), planted_settings);
 }
 
 void WindowTest::controls_data()
@@ -497,7 +557,26 @@ void WindowTest::errors()
 
 int main(int argc, char** argv)
 {
-    platform::Application application(argc, argv);
+    // A home of the test's own, holding the settings a user of other Qt
+    // programs would have: the program must neither read nor change them.
+    QTemporaryDir test_home;
+    home = &test_home;
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_CACHE_HOME", "/.cache"},
+        {"XDG_DATA_HOME", "/.local/share"}, {"XDG_STATE_HOME", "/.local/state"}};
+    for (const auto& [variable, folder] : folders)
+        qputenv(variable, QFile::encodeName(test_home.path() + folder));
+    QDir().mkpath(test_home.filePath(".config"));
+    write(test_home.filePath(".config/QtProject.conf"), planted_settings);
+
+    // Started with Qt's own options, which must change nothing.
+    std::vector<std::string> arguments{argv[0], "-reverse", "-style", "windows", "-qwindowtitle", "Changed",
+                                       "-qwindowgeometry", "300x200+7+9", "-name", "changed"};
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    platform::Application application(int(arguments.size()), pointers.data());
     platform::forget_standard_input();
     WindowTest test;
     return QTest::qExec(&test, argc, argv);
