@@ -517,4 +517,4 @@ void InstallerWindowTest::installErrorLeavesTheWindowOpen()
 }
 
 QTEST_MAIN(InstallerWindowTest)
-#include "installer_window_test.moc"
+#include "window_test.moc"
