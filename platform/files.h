@@ -8,6 +8,7 @@
 // success or a Windows error code; nothing here throws.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -33,6 +34,10 @@ public:
     int read(void* buffer, std::size_t size, std::size_t& done);
     int write(const void* buffer, std::size_t size, std::size_t& done);
     int close();
+
+    // The size of a regular file; -1 for anything else (a pipe, a terminal,
+    // a device), whose size is not known before it ends.
+    std::int64_t size() const;
 
     // Takes ownership of an open descriptor; -1 gives a handle whose every
     // call fails with code 6.
@@ -119,6 +124,10 @@ private:
     std::string temporary_;  // "" when written directly
     File held_;
 };
+
+// Removes the file `path` names when it is a regular file; a FIFO, a
+// device, a folder or a symlink is left alone. 0, or a Windows code.
+int remove_regular_file(std::string_view path, Names names = Names::dos);
 
 // A window program has no standard input: after this call the empty path
 // opens a handle whose every read fails with code 6.
