@@ -2,8 +2,8 @@
 
 #include "geometry/progress.h"
 
-#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,7 +17,9 @@ constexpr int bar_steps = 1000;  // tenths of a per cent: the bar moves on a lar
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner)
+// A title and a close button, which cancels; nothing to minimise or resize.
+ProgressWindow::ProgressWindow(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -27,15 +29,18 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner)
     amount = new QLabel(this);
     bar = new QProgressBar(this);
     bar->setRange(0, bar_steps);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    cancel_button = buttons->button(QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ProgressWindow::reject);
+    // A plain button: some themes put an icon on a button box's Cancel.
+    cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel_button, &QPushButton::clicked, this, &ProgressWindow::reject);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(amount);
     layout->addWidget(bar);
-    layout->addWidget(buttons);
-    setFixedWidth(300);
+    layout->addLayout(buttons);
+    setFixedSize(300, sizeHint().height());
 }
 
 void ProgressWindow::show_amount(std::int64_t bytes_read, std::int64_t size)
