@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int path_role = Qt::UserRole;
+
+// Every row as high as designed, whatever the style and font would make it.
+class ItemHeight : public QStyledItemDelegate {
+public:
+    ItemHeight(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
 
 bool before_ignoring_case(const std::string& a, const std::string& b)
 {
@@ -59,6 +74,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
     setExpandsOnDoubleClick(false);
     setIndentation(8);
     setUniformRowHeights(true);
+    setItemDelegate(new ItemHeight(16, this));
     setIconSize(QSize(13, 13));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -116,7 +132,21 @@ void DirectoryListBox::show_folder(const std::string& path, const std::vector<st
     }
     expandAll();
     setCurrentItem(parent);
-    scrollToItem(parent);
+    scroll_to_open_folder();
+}
+
+// The open folder in the middle: where it lies above, what it holds below.
+void DirectoryListBox::scroll_to_open_folder()
+{
+    if (currentItem())
+        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
+}
+
+// A list that was hidden when it was filled has not scrolled yet.
+void DirectoryListBox::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    scroll_to_open_folder();
 }
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)

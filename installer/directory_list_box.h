@@ -36,12 +36,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void open(QTreeWidgetItem* item);
     void show_folder(const std::string& path, const std::vector<std::string>& subfolders);
+    void scroll_to_open_folder();
 
     std::string directory_;
 };

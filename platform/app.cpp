@@ -1,13 +1,13 @@
 #include "platform/app.h"
 
 #include "platform/errors.h"
+#include "platform/message_box.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +19,32 @@ namespace platform {
 namespace {
 
 std::atomic<char> current_decimal_symbol{'.'};
+QString running_title;
+
+// Qt reads options of its own from the command line (-style, -reverse,
+// -qwindowtitle, ...). The programs take no command line: Qt is given the
+// program's name alone.
+int name_only_count = 0;
+char* name_only[2] = {};
+
+int& program_name_only(int argc, char** argv)
+{
+    name_only[0] = argc > 0 ? argv[0] : nullptr;
+    name_only_count = name_only[0] ? 1 : 0;
+    return name_only_count;
+}
+
+// Qt's file dialog keeps its history and view in a settings file that every
+// Qt program shares. The programs keep no settings: every settings file Qt
+// would use lies below /dev/null, which is no folder, so nothing can be read
+// there or created.
+void keep_no_settings()
+{
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
+}
 
 // A decimal point that is not one 8-bit character cannot be typed into the
 // angle the way the conversion reads it; "." then stands in.
@@ -33,20 +59,13 @@ char read_decimal_symbol()
     return static_cast<char>(first);
 }
 
-QString caption()
+void show_box(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
-    return QGuiApplication::applicationDisplayName();
-}
-
-void show_box(QMessageBox::Icon icon, const QString& title, const QString& text)
-{
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    MessageBox box(icon, caption, text);
     auto* ok = qobject_cast<QPushButton*>(box.button(QMessageBox::Ok));
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     ok->setIcon(QIcon());  // some desktop themes put a tick on it: a plain "OK" it is
-    // QMessageBox wraps its text at min(half the screen, 500) pixels and,
-    // without a parent, centres itself on the screen.
     box.exec();
 }
 
@@ -72,10 +91,18 @@ QString with_full_stop(const QString& message)
     return message;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+Application::Application(int argc, char** argv) : QApplication(program_name_only(argc, argv), name_only)
 {
+    keep_no_settings();
     current_decimal_symbol = read_decimal_symbol();
-    setApplicationDisplayName(program_title(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    // Not Qt's application display name: that would be added to every
+    // window's caption, and the window's caption is its design's alone.
+    running_title = program_title(name_only[0] ? QString::fromLocal8Bit(name_only[0]) : QString());
+}
+
+QString Application::title()
+{
+    return running_title;
 }
 
 char Application::decimal_symbol()
@@ -92,12 +119,12 @@ bool Application::event(QEvent* event)
 
 void show_error_box(const QString& message)
 {
-    show_box(QMessageBox::Critical, caption(), with_full_stop(message));
+    show_box(QMessageBox::Critical, running_title, with_full_stop(message));
 }
 
 void show_message_dialog(const QString& text)
 {
-    show_box(QMessageBox::NoIcon, caption(), text);
+    show_box(QMessageBox::NoIcon, running_title, text);
 }
 
 void show_information(const QString& text)

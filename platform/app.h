@@ -23,7 +23,12 @@ QString with_full_stop(const QString& message);
 
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv);
+    // Only the program's name is taken from the command line.
+    Application(int argc, char** argv);
+
+    // The program title of the running program: it captions the error box
+    // and the message dialog.
+    static QString title();
 
     // The first character of the system locale's decimal point, read at
     // start and again when the system announces a change of locale.

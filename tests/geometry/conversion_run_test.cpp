@@ -153,7 +153,13 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEdges, ::testing::Values(
             "A\r\n1\r\n" + atom123, 1},
     RunCase{"PlainReadAsBondTable", "A\r\n2\r\n1 1 2 3\r\n2 4 5 6\r\n", AtomLayout::bond_table,
             "A\r\n2\r\n   1    1.000000    2.000000    3.000000   2   4   5   6   0   0   0      0.0000\r\n"
-            "   0    0.000000    0.000000    0.000000   0   0   0   0   0   0   0      0.0000\r\n", 1}),
+            "   0    0.000000    0.000000    0.000000   0   0   0   0   0   0   0      0.0000\r\n", 1},
+    // Each atom takes three lines; "4.5" in an integer field is malformed, so
+    // the run finishes the misaligned geometry and ends after it.
+    RunCase{"PlainWithDecimalsReadAsBondTable",
+            "A\r\n2\r\n1 0.5 1.25 -3.75\r\n2 4.5 5 6\r\n3 7 8 9\r\nB\r\n1\r\n1 1 2 3\r\n", AtomLayout::bond_table,
+            "A\r\n2\r\n   1    0.500000    1.250000   -3.750000   2   0   5   6   3   7   8      9.0000\r\n"
+            "   0    1.000000    1.000000    1.000000   2   3   0   0   0   0   0      0.0000\r\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConversionRun, ErrorsCarryTheirMessages)
@@ -187,6 +193,17 @@ TEST_F(ConversionRun, ErrorsCarryTheirMessages)
             }
         },
         platform::Error);
+}
+
+// The overflow ends the run while the malformed field's status is still
+// unreported; the next run must not inherit it and end early.
+TEST_F(ConversionRun, ARunAfterAnErrorWithAStatusPendingIsWhole)
+{
+    write_file(input, "A\r\n2\r\n1 1 2.5x 3\r\n1 1 1e400 3\r\n");
+    EXPECT_EQ(message_of(inputs()), "Floating point overflow");
+    std::int32_t count = 0;
+    EXPECT_EQ(convert("A\r\n1\r\n1 1 2 3\r\nB\r\n0\r\n", count, inputs()), "A\r\n1\r\n" + atom123 + "B\r\n0\r\n");
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(ConversionRun, MissingInputLeavesAnExistingOutputAlone)

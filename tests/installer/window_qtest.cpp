@@ -104,6 +104,7 @@ private slots:
     void targetFieldFollowsTheList();
     void driveBoxSetsTheListsDrive();
     void driveThatCannotBeOpened();
+    void listRowsAndTheOpenFolderInView();
     void installCopiesFromTheCapturedSource();
     void installErrorLeavesTheWindowOpen();
 
@@ -156,6 +157,24 @@ void InstallerWindowTest::startsAsDesigned()
     QCOMPARE(QApplication::focusWidget(), form.Edit1);
     QVERIFY(!form.DirectoryListBox1->isVisible());
     QVERIFY(!form.DriveComboBox1->isVisible());
+
+    // The caption in yellow on blue, as painted.
+    const QImage caption = form.Label1->grab().toImage();
+    QCOMPARE(caption.pixelColor(1, 1), QColor(0, 0, 255));
+    bool yellow_text = false;
+    for (int y = 0; y < caption.height() && !yellow_text; ++y)
+        for (int x = 0; x < caption.width() && !yellow_text; ++x)
+            yellow_text = caption.pixelColor(x, y) == QColor(255, 255, 0);
+    QVERIFY(yellow_text);
+
+    // With the browse panes shown, Tab goes round every control in order.
+    form.Button1->click();
+    QStringList chain{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(chain.join(' '), QStringLiteral("Edit1 Button1 DirectoryListBox1 DriveComboBox1 Button2 Button3 Edit1"));
 }
 
 void InstallerWindowTest::layout_data()
@@ -200,6 +219,10 @@ void InstallerWindowTest::layout()
     }
     QCOMPARE(form.DirectoryListBox1->geometry(), QRect(form.DirectoryListBox1->x(), form.Edit1->y(), 117, 78));
     QCOMPARE(form.DriveComboBox1->x(), form.DirectoryListBox1->x());
+    QCOMPARE(form.DriveComboBox1->width(), 117);
+    QCOMPARE(form.Button2->text(), QStringLiteral("Install"));
+    QCOMPARE(form.Button3->text(), QStringLiteral("Exit"));
+    QCOMPARE(form.Button1->text(), QStringLiteral("browse"));
 }
 
 // The layout runs inside the paint handler: finding everything in place it
@@ -404,6 +427,39 @@ void InstallerWindowTest::driveThatCannotBeOpened()
     QCOMPARE(list->directory(), std::string("c:\\src"));
     QVERIFY(form.isVisible());
     QVERIFY(QFile::remove(QString::fromStdString((table_.prefix() / "dosdevices/f:").string())));
+}
+
+// Rows 16 pixels high, as designed; a deep open folder is scrolled to the
+// middle of the list (its parent above it in view too) when the list is first
+// shown and whenever another folder is opened.
+void InstallerWindowTest::listRowsAndTheOpenFolderInView()
+{
+    QVERIFY(QDir().mkpath(drive('c') + "/src/sub/one/two/three/four/five"));
+    QVERIFY(QDir::setCurrent(drive('c') + "/src/sub/one/two/three"));
+    TForm1 form([] { return QSize(1024, 768); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button1->click();
+    DirectoryListBox* list = form.DirectoryListBox1;
+    const auto open_folder_in_view = [list] {
+        const QRect view = list->viewport()->rect();
+        return view.contains(list->visualItemRect(list->currentItem()))
+            && view.contains(list->visualItemRect(list->currentItem()->parent()));
+    };
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("three"));
+    QVERIFY(open_folder_in_view());
+    for (QTreeWidgetItem* item : {entry(list, "c:\\"), entry(list, "three"), entry(list, "four")})
+        QCOMPARE(list->visualItemRect(item).height(), 16);
+
+    list->setCurrentItem(entry(list, "four"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("four"));
+    QVERIFY(open_folder_in_view());
+    // A double click: press and release, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "five")));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "five")));
+    QCOMPARE(list->directory(), std::string("c:\\src\\sub\\one\\two\\three\\four\\five"));
+    QVERIFY(open_folder_in_view());
 }
 
 // Browsing elsewhere, moving the process's current directory and repainting

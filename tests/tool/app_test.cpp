@@ -58,6 +58,8 @@ private slots:
     void error_box();
     void message_dialogs_data();
     void message_dialogs();
+    void boxes_wrap_at_half_the_screen_data();
+    void boxes_wrap_at_half_the_screen();
     void run_guarded_shows_what_escapes_data();
     void run_guarded_shows_what_escapes();
     void cleanup();
@@ -112,7 +114,7 @@ void AppTest::with_full_stop()
 
 void AppTest::title_comes_from_the_program_file()
 {
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("app_tests"));
+    QCOMPARE(platform::Application::title(), QStringLiteral("app_tests"));
 }
 
 // Run once per locale by CTest, which names the expected symbol.
@@ -159,6 +161,47 @@ void AppTest::message_dialogs()
     QCOMPARE(box.icon, information ? QMessageBox::Information : QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.ok_is_default_and_escape);
+}
+
+void AppTest::boxes_wrap_at_half_the_screen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("one_line");
+    QTest::newRow("short") << "12 geometries." << true;
+    QTest::newRow("long path without spaces")
+        << "File not found - c:\\" + QString(150, u'x') + "\\zun95.exe" << false;
+    QTest::newRow("long sentence") << QString("many words ").repeated(40) << false;
+}
+
+// The offscreen screen is 800 pixels wide: at most 400 for the text.
+void AppTest::boxes_wrap_at_half_the_screen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, one_line);
+    QRect box, shown_text;
+    int needed_height = 0, line_height = 0;
+    QTimer::singleShot(0, [&] {
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!message)
+            return;
+        box = message->geometry();
+        if (QWidget* lines = message->findChild<QWidget*>("text")) {
+            shown_text = lines->geometry();
+            needed_height = lines->heightForWidth(lines->width());
+            line_height = lines->fontMetrics().height();
+        }
+        message->button(QMessageBox::Ok)->click();
+    });
+    platform::show_information(text);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(screen.width(), 800);
+    QVERIFY(shown_text.isValid());
+    QVERIFY2(shown_text.width() <= 400, qPrintable(QString::number(shown_text.width())));
+    QVERIFY(shown_text.height() >= needed_height);  // no line cut off
+    QCOMPARE(needed_height < 2 * line_height, one_line);
+    QVERIFY(box.width() < 400 + 100);
+    QVERIFY((box.center() - screen.center()).manhattanLength() <= 2);  // no frame here
 }
 
 void AppTest::run_guarded_shows_what_escapes_data()

@@ -6,9 +6,11 @@
 #include "geometry/conversion_run.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "tests/support/slow_fifo.h"
 #include "tool/progress_window.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QElapsedTimer>
@@ -18,21 +20,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -178,89 +179,33 @@ void write(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+// The home main() gives the test: what Qt's file dialog would have kept in
+// it, as in the home of a user of other Qt programs.
+QTemporaryDir* home;
+const QByteArray planted_settings =
+    "[FileDialog]\n"
+    "history=file:///planted/history\n"
+    "lastVisited=file:///planted/last\n"
+    "shortcuts=file:///planted/shortcut\n"
+    "viewMode=List\n";
+
+// Every file and folder below the home, relative to it.
+QStringList home_contents()
+{
+    QStringList found;
+    QDirIterator entries(home->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        found << QDir(home->path()).relativeFilePath(entries.next());
+    found.sort();
+    return found;
+}
+
 const QByteArray one_bond_table_geometry =
     "water\r\n3\r\n"
     "   8    0.100000    0.200000    0.300000   2   3   0   0   0   0   0     15.9994\r\n"
     "   1    0.800000    0.600000    0.000000   1   0   0   0   0   0   0      1.0080\r\n"
     "   1   -0.800000    0.600000    1.000000   1   0   0   0   0   0   0      1.0080\r\n";
-
-// A FIFO for a run's output that this test reads from a thread of its own,
-// but only once the gate is open: until then the run waits in a write, as
-// on a slow disk, and stays under way as long as the test needs.
-class GatedReader {
-public:
-    explicit GatedReader(const QString& path) : path_(QFile::encodeName(path))
-    {
-        ::mkfifo(path_.constData(), 0600);
-        fd_ = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
-        thread_ = std::thread([this] { drain(); });
-    }
-    ~GatedReader()
-    {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-    }
-    GatedReader(const GatedReader&) = delete;
-    GatedReader& operator=(const GatedReader&) = delete;
-
-    void open_gate() { gate_ = true; }
-    // What the run wrote, once it has closed the FIFO.
-    QByteArray received() const { return finished_ ? bytes_ : QByteArray("<unfinished>"); }
-
-private:
-    void drain()
-    {
-        char buffer[4096];
-        while (!stop_ && !finished_) {
-            const ssize_t n = gate_ ? ::read(fd_, buffer, sizeof buffer) : -1;
-            if (n > 0)
-                bytes_.append(buffer, n);
-            else if (n == 0 && !bytes_.isEmpty())
-                finished_ = true;  // the writer has gone
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    QByteArray path_;
-    int fd_ = -1;
-    QByteArray bytes_;
-    std::atomic<bool> gate_{false}, stop_{false}, finished_{false};
-    std::thread thread_;
-};
-
-// Runs `action` on a thread of its own after ten seconds, unless it is
-// destroyed first: a run that a fault keeps waiting on a FIFO then ends, and
-// the test fails instead of hanging.
-class Failsafe {
-public:
-    explicit Failsafe(std::function<void()> action)
-        : thread_([this, action = std::move(action)] {
-              std::unique_lock lock(mutex_);
-              if (!ended_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; }))
-                  action();
-          })
-    {
-    }
-    ~Failsafe()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        ended_.notify_all();
-        thread_.join();
-    }
-    Failsafe(const Failsafe&) = delete;
-    Failsafe& operator=(const Failsafe&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // Counts the paint events of a widget.
 class Paints : public QObject {
@@ -303,6 +248,7 @@ private slots:
     void cleanup();
 
     void window();
+    void keeps_no_settings();
     void controls_data();
     void controls();
     void tab_reaches_the_checked_axis_only();
@@ -356,9 +302,14 @@ void WindowTest::save(const QString& output, Modals::Step then, QString* propose
     QTest::mouseClick(form_->Button2, Qt::LeftButton);
 }
 
+// The first test: main() started the application with Qt's own options,
+// which must change nothing, also for the first window shown.
 void WindowTest::window()
 {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
     // The outer size holds the frame, whatever the platform makes of it.
 #ifdef FRAMETURNB
     QCOMPARE(form_->frameGeometry(), QRect(192, 107, 409, 218));
@@ -373,6 +324,34 @@ void WindowTest::window()
     QCOMPARE(form_->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
     QCOMPARE(form_->OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+}
+
+void WindowTest::keeps_no_settings()
+{
+    QStringList history;
+    QList<QUrl> sidebar;
+    QFileDialog::ViewMode view = QFileDialog::List;
+    modals_.expect([&](QWidget* widget) {
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        history = dialog->history();
+        sidebar = dialog->sidebarUrls();
+        view = dialog->viewMode();
+        dialog->reject();
+    });
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    modals_.expect(confirm("SaveDialog1", dir_->filePath("out.geom")));
+    form_->Edit2->setText(dir_->filePath("missing.geom"));
+    Box error;
+    modals_.expect(read_box(&error));
+    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    QCOMPARE(error.text, QStringLiteral("File not found."));
+    form_.reset();  // Qt's file dialog would write its settings now
+
+    QVERIFY(!history.join(' ').contains("planted"));
+    QVERIFY(!sidebar.contains(QUrl("file:///planted/shortcut")));
+    QCOMPARE(view, QFileDialog::Detail);
+    QCOMPARE(home_contents(), QStringList({".config", ".config/QtProject.conf"}));
+    QCOMPARE(read(home->filePath(".config/QtProject.conf")), planted_settings);
 }
 
 void WindowTest::controls_data()
@@ -642,8 +621,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
 #ifndef FRAMETURNB
     form_->CheckBox1->setChecked(true);
 #endif
-    GatedReader output(dir_->filePath("out.fifo"));
-    Failsafe failsafe([&] { output.open_gate(); });
+    testing_support::GatedFifo output(QFile::encodeName(dir_->filePath("out.fifo")).toStdString());
     Paints paints(form_.get());
 
     // Before the progress window: the wait cursor, and the window takes no
@@ -702,7 +680,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     expected.angle_text = "30";
     expected.layout = geometry::AtomLayout::bond_table;
     geometry::convert(expected);
-    QCOMPARE(output.received(), read(dir_->filePath("expected.geom")));
+    QCOMPARE(QByteArray::fromStdString(output.received()), read(dir_->filePath("expected.geom")));
 }
 
 void WindowTest::cancel_a_long_run_data()
@@ -724,7 +702,7 @@ void WindowTest::cancel_a_long_run()
         if (int fd = feed.exchange(-1); fd >= 0)
             ::close(fd);
     };
-    Failsafe failsafe(close_feed);
+    testing_support::Failsafe failsafe(close_feed);
     const QByteArray part = one_bond_table_geometry.repeated(20);
     QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
     const QString output = dir_->filePath("out.geom");
@@ -769,7 +747,26 @@ void WindowTest::cancel_a_long_run()
 
 int main(int argc, char** argv)
 {
-    platform::Application application(argc, argv);
+    // A home of the test's own, holding the settings a user of other Qt
+    // programs would have: the program must neither read nor change them.
+    QTemporaryDir test_home;
+    home = &test_home;
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_CACHE_HOME", "/.cache"},
+        {"XDG_DATA_HOME", "/.local/share"}, {"XDG_STATE_HOME", "/.local/state"}};
+    for (const auto& [variable, folder] : folders)
+        qputenv(variable, QFile::encodeName(test_home.path() + folder));
+    QDir().mkpath(test_home.filePath(".config"));
+    write(test_home.filePath(".config/QtProject.conf"), planted_settings);
+
+    // Started with Qt's own options, which must change nothing.
+    std::vector<std::string> arguments{argv[0], "-reverse", "-style", "windows", "-qwindowtitle", "Changed",
+                                       "-qwindowgeometry", "300x200+7+9", "-name", "changed"};
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    platform::Application application(int(arguments.size()), pointers.data());
     platform::forget_standard_input();
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

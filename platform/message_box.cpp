@@ -1,0 +1,219 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTextLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+// Plain text in lines no wider than a limit, broken between words and,
+// where one word alone is wider than the limit, inside it. QLabel never
+// breaks a word, so a long path would widen the box to the whole screen.
+class WrappedText : public QWidget {
+public:
+    WrappedText(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text))
+    {
+        text_.replace(u'\n', QChar::LineSeparator);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    void set_limit(int limit)
+    {
+        if (limit == limit_)
+            return;
+        limit_ = limit;
+        setMaximumWidth(limit);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = std::min(natural_width(), limit_);
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        return lay_out(layout, width);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QTextLayout layout;
+        const int height = lay_out(layout, width());
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        // Beside a taller icon the text stands in the middle, as a label's would.
+        layout.draw(&painter, QPointF(0, std::max(0, (this->height() - height) / 2)));
+    }
+
+private:
+    int natural_width() const
+    {
+        QTextLayout layout;
+        lay_out(layout, 1e6);
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        return static_cast<int>(std::ceil(widest));
+    }
+
+    // Returns the height of the lines.
+    int lay_out(QTextLayout& layout, qreal width) const
+    {
+        layout.setText(text_);
+        layout.setFont(font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        qreal y = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return static_cast<int>(std::ceil(y));
+    }
+
+    QString text_;
+    int limit_ = QWIDGETSIZE_MAX;
+};
+
+namespace {
+
+// The width a window manager's title bar needs for `title`: the text in a
+// bold face, plus room for the icon and three buttons as the common themes
+// draw them.
+int caption_width(const QString& title, const QFont& font)
+{
+    QFont bold(font);
+    bold.setBold(true);
+    constexpr int icon_and_buttons = 120;
+    return QFontMetrics(bold).horizontalAdvance(title) + icon_and_buttons;
+}
+
+// What the window manager added around the last box.
+QMargins last_frame;
+
+// The frame a box will get is known only once the window manager has put it
+// into one. Until then the best guess is the last box's frame, or else the
+// frame of the program's window.
+QMargins expected_frame(const QWidget* owner)
+{
+    if (!last_frame.isNull() || !owner || !owner->windowHandle())
+        return last_frame;
+    return owner->windowHandle()->frameMargins();
+}
+
+}  // namespace
+
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text)
+    : QMessageBox(icon, title, text, QMessageBox::Ok), text_(new WrappedText(text, this))
+{
+    text_->setObjectName(QStringLiteral("text"));
+    text_->hide();
+    setScreen(owner() ? owner()->screen() : QGuiApplication::primaryScreen());
+}
+
+QWidget* MessageBox::owner() const
+{
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !qobject_cast<QMessageBox*>(window))
+            return window;
+    }
+    return nullptr;
+}
+
+void MessageBox::showEvent(QShowEvent* event)
+{
+    // The standard label cannot wrap a long word: the text is shown by our
+    // own widget in its place (the label keeps the text for text() and copying).
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"), Qt::FindDirectChildrenOnly);
+    if (label && layout() && layout()->indexOf(label) >= 0) {
+        delete layout()->replaceWidget(label, text_);
+        label->hide();
+        text_->show();
+    }
+    QMessageBox::showEvent(event);
+    fit();
+    assumed_frame_ = expected_frame(owner());
+    frame_known_ = false;
+    centre(assumed_frame_);
+    windowHandle()->installEventFilter(this);
+}
+
+bool MessageBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        // QMessageBox would size itself anew here: the size is ours.
+        const bool result = QDialog::event(event);
+        if (isVisible())
+            fit();
+        return result;
+    }
+    return QMessageBox::event(event);
+}
+
+// The frame is known only once the window manager has put the box into it
+// and shown it; then the guess is corrected. Qt may still report older
+// geometry at that moment, so the correction starts from the box's own size.
+bool MessageBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !frame_known_
+        && windowHandle()->isExposed()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0) {
+            frame_known_ = true;
+            last_frame = frame;
+            if (frame != assumed_frame_)
+                centre(frame);
+        }
+    }
+    return QMessageBox::eventFilter(watched, event);
+}
+
+// Run again at every layout request once the box is shown, when it must
+// send nothing to the window system unless the size changes (setFixedSize
+// and set_limit see to that): Qt would send along the position it believes
+// the box has, which may be an older one.
+void MessageBox::fit()
+{
+    text_->set_limit(screen()->geometry().width() / 2);
+    QLayout* grid = layout();
+    grid->activate();
+    const int width = std::max(grid->totalMinimumSize().width(), caption_width(windowTitle(), font()));
+    const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalMinimumSize().height();
+    setFixedSize(width, height);
+}
+
+// The box itself is placed, inside the frame that will be around it: what
+// move() places depends on whether Qt has seen the frame yet.
+void MessageBox::centre(const QMargins& frame)
+{
+    const QRect screen = this->screen()->geometry();
+    const QSize outer = minimumSize().grownBy(frame);  // the fixed size
+    const QPoint corner(screen.x() + (screen.width() - outer.width()) / 2,
+                        screen.y() + (screen.height() - outer.height()) / 2);
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), minimumSize()));
+}
+
+}  // namespace platform

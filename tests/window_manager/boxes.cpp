@@ -1,0 +1,106 @@
+#include "tests/window_manager/boxes.h"
+
+#include "tests/window_manager/x_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace window_manager_test {
+
+namespace {
+
+// The narrowest frames in which openbox, as Debian 12 sets it up (theme
+// Clearlooks, title in sans 8 bold, icon and three buttons), shows these
+// captions whole; found by showing them in frames 10 pixels apart.
+int whole_caption_width(const QString& caption)
+{
+    if (caption == QLatin1String("frameturn") || caption == QLatin1String("frameturnb"))
+        return 182;
+    if (caption == QLatin1String("Information"))
+        return 192;
+    return -1;
+}
+
+// With SCREENSHOT_FOLDER set, every box read is saved as it stands on the
+// screen, for a look by eye (scripts/screenshots).
+void save_screen(const QWidget* box)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER");
+    if (folder.isEmpty())
+        return;
+    static int count = 0;
+    const QSize screen = x_window::screen_size();
+    const QString name = QStringLiteral("%1/%2-%3x%4-box%5.png")
+                             .arg(folder, QCoreApplication::applicationName())
+                             .arg(screen.width()).arg(screen.height()).arg(++count, 2, 10, QLatin1Char('0'));
+    box->screen()->grabWindow(0).save(name);
+}
+
+}  // namespace
+
+void answering_modals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
+{
+    QTimer timer;
+    timer.setInterval(10);
+    bool answering = false;  // an answer that waits runs the event loop, and with it this timer
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (answering || !modal || !modal->isVisible())
+            return;
+        answering = true;
+        answer(modal);
+        answering = false;
+    });
+    timer.start();
+    action();
+}
+
+ShownBox read_and_close(QMessageBox* box)
+{
+    QRect frame;
+    int still = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (still < 5 && clock.elapsed() < 5000) {
+        QTest::qWait(20);
+        const QRect now = x_window::viewable(box) && !x_window::frame_extents(box).isNull()
+            ? x_window::frame_rect(box) : QRect();
+        still = now.isValid() && now == frame ? still + 1 : 0;
+        frame = now;
+    }
+    save_screen(box);
+    ShownBox shown;
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.net_wm_name = x_window::property(box, "_NET_WM_NAME");
+    shown.frame = frame;
+    if (auto* text = box->findChild<QWidget*>(QStringLiteral("text")))
+        shown.text_width = text->width();
+    box->button(QMessageBox::Ok)->click();
+    return shown;
+}
+
+void check_placement(const ShownBox& box)
+{
+    const QSize screen = x_window::screen_size();
+    QVERIFY2(box.frame.isValid(), "the window manager never framed the box");
+    const QPointF centre = QRectF(box.frame).center();
+    const QString where = QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                              .arg(box.frame.x()).arg(box.frame.y()).arg(box.frame.width()).arg(box.frame.height())
+                              .arg(screen.width()).arg(screen.height());
+    QVERIFY2(std::abs(centre.x() - screen.width() / 2.0) <= 2, qPrintable(where));
+    QVERIFY2(std::abs(centre.y() - screen.height() / 2.0) <= 2, qPrintable(where));
+    const int caption = whole_caption_width(box.title);
+    QVERIFY2(caption > 0, qPrintable("no width measured for the caption " + box.title));
+    QVERIFY2(box.frame.width() >= caption, qPrintable(box.title + ": " + where));
+    QVERIFY2(box.text_width > 0 && box.text_width <= screen.width() / 2, qPrintable(QString::number(box.text_width)));
+}
+
+}  // namespace window_manager_test

@@ -1,0 +1,211 @@
+// The tool window under a real window manager (openbox on a virtual screen,
+// started by with-openbox): the captions and class the window system
+// receives, the frame, a user's resize, the file dialogs' titles and where
+// the boxes stand. Built once per program; FRAMETURNB selects frameturnb.
+
+#include "tool/Unit1.h"
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "tests/window_manager/boxes.h"
+#include "tests/window_manager/x_window.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using window_manager_test::answering_modals;
+using window_manager_test::check_placement;
+using window_manager_test::read_and_close;
+using window_manager_test::ShownBox;
+
+namespace {
+
+#ifdef FRAMETURNB
+const QByteArray program = "frameturnb";
+const QRect designed_frame(192, 107, 409, 218);
+constexpr bool counting = false;
+#else
+const QByteArray program = "frameturn";
+const QRect designed_frame(428, 185, 448, 256);
+constexpr bool counting = true;
+#endif
+
+// Answers a file dialog with `path`, or cancels it for an empty one;
+// answers a message box by reading it into `shown`.
+std::function<void(QWidget*)> answer(const QString& path, QList<ShownBox>* shown = nullptr,
+                                     QByteArray* dialog_title = nullptr)
+{
+    return [=](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            QTRY_VERIFY(x_window::viewable(dialog));
+            if (dialog_title)
+                *dialog_title = x_window::property(dialog, "_NET_WM_NAME");
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && shown) {
+            shown->append(read_and_close(box));
+        } else {
+            qWarning("unexpected modal window %s", qPrintable(modal->objectName()));
+            static_cast<QDialog*>(modal)->reject();
+        }
+    };
+}
+
+}  // namespace
+
+class WindowManagerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void qtOptionsChangeNothing();
+    void captionsAndClass();
+    void frameAsDesigned();
+    void resizeKeptAfterMove();
+    void fileDialogTitles();
+    void boxes_data();
+    void boxes();
+
+private:
+    std::unique_ptr<TForm1> form_;
+    QTemporaryDir dir_;
+};
+
+void WindowManagerTest::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "run me through with-openbox");
+    QTRY_VERIFY(x_window::window_manager_running());
+    QVERIFY(dir_.isValid());
+}
+
+void WindowManagerTest::init()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QTRY_VERIFY(x_window::viewable(form_.get()) && !x_window::frame_extents(form_.get()).isNull());
+}
+
+void WindowManagerTest::cleanup()
+{
+    form_.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// main() starts the application with Qt's own options; the first window
+// shown (this test's) must look as if there had been none.
+void WindowManagerTest::qtOptionsChangeNothing()
+{
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
+    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(x_window::class_names(form_.get()), QList<QByteArray>({program, program}));
+    QTRY_COMPARE(x_window::frame_rect(form_.get()), designed_frame);
+}
+
+void WindowManagerTest::captionsAndClass()
+{
+    // Qt adds an application display name to _NET_WM_NAME when one is set.
+    QCOMPARE(x_window::property(form_.get(), "_NET_WM_NAME"), QByteArray("Form1"));
+    QCOMPARE(x_window::property(form_.get(), "WM_NAME"), QByteArray("Form1"));
+    QCOMPARE(x_window::class_names(form_.get()), QList<QByteArray>({program, program}));
+}
+
+void WindowManagerTest::frameAsDesigned()
+{
+    QTRY_COMPARE(x_window::frame_rect(form_.get()), designed_frame);
+    QCOMPARE(form_->frameGeometry(), designed_frame);
+}
+
+void WindowManagerTest::resizeKeptAfterMove()
+{
+    QTRY_COMPARE(x_window::frame_rect(form_.get()), designed_frame);
+    const QSize resized = form_->size() + QSize(90, 60);
+    x_window::move_resize_as_user(form_.get(), std::nullopt, resized);
+    QTRY_COMPARE(x_window::client_rect(form_.get()).size(), resized);
+    QTRY_COMPARE(form_->size(), resized);
+
+    x_window::move_resize_as_user(form_.get(), QPoint(40, 50), std::nullopt);
+    QTRY_COMPARE(x_window::frame_rect(form_.get()).topLeft(), QPoint(40, 50));
+    QTest::qWait(300);  // room for anything that would undo the resize
+    QCOMPARE(x_window::client_rect(form_.get()).size(), resized);
+    QCOMPARE(form_->size(), resized);
+    QCOMPARE(form_->Button2->geometry(), QRect(176, 96, 75, 25));  // the controls stay put
+}
+
+void WindowManagerTest::fileDialogTitles()
+{
+    QByteArray open_title, save_title;
+    answering_modals([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }, answer({}, nullptr, &open_title));
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, answer({}, nullptr, &save_title));
+    QCOMPARE(open_title, QByteArray("Open"));
+    QCOMPARE(save_title, QByteArray("Save As"));
+}
+
+void WindowManagerTest::boxes_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QString>("text");
+
+    const QString sample = QStringLiteral(TEST_DATA_DIR "/g2bond-sample.geom");
+    if (counting)
+        QTest::newRow("message dialog") << sample << "90" << "12 geometries.";
+    QTest::newRow("error box") << "missing.geom" << "90" << "File not found.";
+    const QString digits = QString(300, u'7');
+    QTest::newRow("error box, one long word")
+        << sample << digits + "x" << "'" + digits + "x' is not a valid floating point value.";
+}
+
+void WindowManagerTest::boxes()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, angle);
+    QFETCH(QString, text);
+
+    form_->Edit2->setText(input.contains(u'/') ? input : dir_.filePath(input));
+    form_->Edit1->setText(angle);
+    QList<ShownBox> shown;
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); },
+                     answer(dir_.filePath("out.geom"), &shown));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, text);
+    QCOMPARE(shown[0].title, QString::fromLatin1(program));
+    QCOMPARE(shown[0].net_wm_name, program);
+    check_placement(shown[0]);
+}
+
+int main(int argc, char** argv)
+{
+    // Started as the program with Qt's own options, which must change nothing.
+    std::vector<std::string> arguments{"/usr/bin/" + program.toStdString(),
+                                       "-reverse", "-style", "windows", "-qwindowtitle", "Changed",
+                                       "-qwindowgeometry", "300x200+7+9", "-geometry", "300x200+7+9",
+                                       "-name", "changed"};
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    platform::Application application(int(arguments.size()), pointers.data());
+    platform::forget_standard_input();
+    WindowManagerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tool_test.moc"
