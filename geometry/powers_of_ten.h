@@ -6,13 +6,11 @@
 //   scale_by_power_of_ten(0, 5120)   -> +infinity, without overflow
 //   scale_by_power_of_ten(7, -5120)  -> 0
 
+#include "platform/extended_precision.h"
+
 #include <cstdint>
-#include <limits>
 
 namespace geometry {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 extended format (64-bit significand)");
 
 // Every entry is the nearest extended value of its power of ten, ties to
 // even; 10^0 to 10^27 are exact. Any 10^e with 0 <= e < 5120 is the product

@@ -2,11 +2,30 @@
 
 #include "platform/errors.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+// GCC's libquadmath, shipped with the Linux and the mingw-w64 compilers.
+// Declared here because quadmath.h sits among GCC's own headers, which
+// clang (the fuzz build) does not search.
+extern "C" void sincosq(__float128 x, __float128* sine, __float128* cosine);
 
 namespace geometry {
 
 namespace {
+
+// The C libraries disagree in the last bits (mingw's cosl is the bare x87
+// fcos, whose reduction uses a 66-bit pi), so both systems use this: the
+// 113-bit results carry 49 bits beyond the extended significand, and one
+// rounding to nearest gives its last bit.
+Turn exact_turn(double radians)
+{
+    __float128 sine;
+    __float128 cosine;
+    sincosq(radians, &sine, &cosine);
+    return {static_cast<long double>(cosine), static_cast<long double>(sine)};
+}
 
 // c·u + s·v: both products and their sum in extended, one rounding to double.
 double combine(long double c, double u, long double s, double v)
@@ -27,8 +46,17 @@ Turn turn_for(double radians)
     // From 2^63 = 9223372036854775808 on, cosine and sine are both taken as 0.
     if (std::fabs(radians) >= 0x1p63)
         return {0.0L, 0.0L};
-    const long double a = radians;
-    return {std::cos(a), std::sin(a)};
+    // A run turns every geometry by one angle: work it out once. Compared
+    // by bits, so -0 is not taken for +0.
+    thread_local struct {
+        bool known = false;
+        std::uint64_t bits = 0;
+        Turn turn{};
+    } last;
+    const auto bits = std::bit_cast<std::uint64_t>(radians);
+    if (!last.known || last.bits != bits)
+        last = {true, bits, exact_turn(radians)};
+    return last.turn;
 }
 
 Point rotate(Axis axis, const Turn& turn, Point p)

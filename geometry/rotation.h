@@ -1,6 +1,8 @@
 #pragma once
 // Turning one atom about a coordinate axis.
 
+#include "platform/extended_precision.h"
+
 namespace geometry {
 
 enum class Axis { x, y, z };

@@ -7,12 +7,9 @@
 //   column(128, 1024, 768) -> {254, red 64,  blue 64}
 //   column(256, 1024, 768) -> {333, red 128, blue 0}
 
-#include <limits>
+#include "platform/extended_precision.h"
 
 namespace installer {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the stripes are computed in x87 extended precision");
 
 // 4 pi rounded to the 64-bit significand: 0xC90FDAA22168C235 * 2^-60, the
 // nearest extended value both to 4 pi and to 12.566370614359172954.

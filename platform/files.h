@@ -1,19 +1,32 @@
 #pragma once
-// Files with Windows semantics on POSIX.
+// Files with Windows semantics.
 //
-// Every file is shared with others for reading only: a handle with read
-// access takes a shared open-file-description lock, a handle with write
-// access an exclusive one, so readers coexist and any writer conflicts with
-// every other handle (code 32), as on Windows. Every function returns 0 on
+// Every file is shared with others for reading only, so readers coexist and
+// any writer conflicts with every other handle (code 32). On Windows that is
+// the sharing mode of CreateFileW (files_win32.cpp); on POSIX a handle with
+// read access takes a shared open-file-description lock, a handle with write
+// access an exclusive one (files_posix.cpp). Every function returns 0 on
 // success or a Windows error code; nothing here throws.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 namespace platform {
+
+#ifdef _WIN32
+using NativeHandle = void*;  // a HANDLE
+inline constexpr NativeHandle no_handle = nullptr;
+using NativeName = std::wstring;  // as the wide calls take it
+#else
+using NativeHandle = int;  // a descriptor
+inline constexpr NativeHandle no_handle = -1;
+using NativeName = std::string;
+#endif
 
 enum class Access { read, write, read_write };
 
@@ -39,13 +52,13 @@ public:
     // a device), whose size is not known before it ends.
     std::int64_t size() const;
 
-    // Takes ownership of an open descriptor; -1 gives a handle whose every
+    // Takes ownership of an open handle; no_handle gives one whose every
     // call fails with code 6.
-    explicit File(int fd) : fd_(fd), open_(true) {}
+    explicit File(NativeHandle handle) : handle_(handle), open_(true) {}
 
 private:
 
-    int fd_ = -1;
+    NativeHandle handle_ = no_handle;
     bool open_ = false;
 };
 
@@ -102,10 +115,11 @@ public:
     // the file it names. For a regular file or a new name, `file` is a new
     // empty file in the same folder, for writing and shared for reading only,
     // with the permission bits (and, where allowed, the owner) of the file it
-    // replaces, or for a new name the umask's plus the owner's write bit; the
-    // file it replaces stays held, so no other handle writes it meanwhile.
-    // Anything else (a FIFO, a device) is opened as create_always opens it
-    // and written directly.
+    // replaces, or for a new name the umask's plus the owner's write bit (on
+    // Windows: its attributes and access list, or the folder's for a new
+    // name); the file it replaces stays held, so no other handle writes it
+    // meanwhile. Anything else (a FIFO, a device) is opened as create_always
+    // opens it and written directly.
     int begin(std::string_view path, File& file);
 
     // With `file` closed: the new file takes the name in one step (rename;
@@ -120,8 +134,8 @@ public:
     void cancel() noexcept;
 
 private:
-    std::string target_;     // after symlinks
-    std::string temporary_;  // "" when written directly
+    NativeName target_;     // after symlinks
+    NativeName temporary_;  // "" when written directly
     File held_;
 };
 
@@ -133,16 +147,22 @@ int remove_regular_file(std::string_view path, Names names = Names::dos);
 // opens a handle whose every read fails with code 6.
 void forget_standard_input();
 
+#ifndef _WIN32
 // errno of a failed call on `native_path` as a Windows error code.
 int windows_code(int error, std::string_view native_path = {});
+#endif
 
 // The system calls beneath File, replaceable so that tests can inject a
-// failed read, a short write, a full disk or a failing lock.
+// failed read, a short write, a full disk or, on POSIX, a failing lock.
+// The file calls return 0 or a Windows error code on either system; `done`
+// is what one call moved.
 struct SystemCalls {
-    ssize_t (*read)(int fd, void* buffer, std::size_t size);
-    ssize_t (*write)(int fd, const void* buffer, std::size_t size);
-    int (*close)(int fd);
-    int (*lock)(int fd, bool exclusive);  // F_OFD_SETLK, never waiting
+    int (*read)(NativeHandle handle, void* buffer, std::size_t size, std::size_t& done);
+    int (*write)(NativeHandle handle, const void* buffer, std::size_t size, std::size_t& done);
+    int (*close)(NativeHandle handle);
+#ifndef _WIN32
+    int (*lock)(int fd, bool exclusive);  // F_OFD_SETLK, never waiting; -1 and errno
+#endif
 };
 SystemCalls& system_calls();
 SystemCalls real_system_calls();

@@ -23,9 +23,42 @@ namespace platform {
 
 namespace {
 
-ssize_t system_read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
-ssize_t system_write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
-int system_close(int fd) { return ::close(fd); }
+int system_read(int fd, void* buffer, std::size_t size, std::size_t& done)
+{
+    done = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return windows_code(errno);
+    }
+}
+
+int system_write(int fd, const void* buffer, std::size_t size, std::size_t& done)
+{
+    done = 0;
+    for (;;) {
+        ssize_t n = ::write(fd, buffer, size);
+        if (n >= 0) {
+            done = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return windows_code(errno);
+    }
+}
+
+// The descriptor is gone even when close reports an error; EINTR is no
+// failure of the file.
+int system_close(int fd)
+{
+    if (::close(fd) != 0 && errno != EINTR)
+        return windows_code(errno);
+    return 0;
+}
 
 int system_lock(int fd, bool exclusive)
 {
@@ -207,12 +240,6 @@ int open_standard_stream(int standard_fd, Access access, File& file)
 
 SystemCalls real_system_calls() { return {system_read, system_write, system_close, system_lock}; }
 
-SystemCalls& system_calls()
-{
-    static SystemCalls calls = real_system_calls();
-    return calls;
-}
-
 int windows_code(int error, std::string_view native_path)
 {
     switch (error) {
@@ -243,67 +270,9 @@ int windows_code(int error, std::string_view native_path)
     }
 }
 
-File::File(File&& other) noexcept
-    : fd_(other.fd_), open_(other.open_)
-{
-    other.fd_ = -1;
-    other.open_ = false;
-}
-
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        if (open_)
-            close();
-        fd_ = other.fd_;
-        open_ = other.open_;
-        other.fd_ = -1;
-        other.open_ = false;
-    }
-    return *this;
-}
-
-File::~File()
-{
-    if (open_)
-        close();
-}
-
 int File::read(void* buffer, std::size_t size, std::size_t& done)
 {
-    done = 0;
-    for (;;) {
-        ssize_t n = system_calls().read(fd_, buffer, size);
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
-            return windows_code(errno);
-    }
-}
-
-int File::write(const void* buffer, std::size_t size, std::size_t& done)
-{
-    // Linux reports a full disk as a short write first and the error only on
-    // the next call; Windows fails the write. Carrying on with the rest gives
-    // the Windows answer. A call that accepts nothing ends it short.
-    const char* bytes = static_cast<const char*>(buffer);
-    done = 0;
-    while (done < size) {
-        ssize_t n = system_calls().write(fd_, bytes + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return windows_code(errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    if (size == 0 && system_calls().write(fd_, bytes, 0) < 0)
-        return windows_code(errno);
-    return 0;
+    return system_calls().read(handle_, buffer, size, done);
 }
 
 int File::close()
@@ -311,21 +280,19 @@ int File::close()
     if (!open_)
         return code::invalid_handle;
     open_ = false;
-    int fd = fd_;
-    fd_ = -1;
+    int fd = handle_;
+    handle_ = -1;
     if (fd < 0)
         return 0;  // a missing standard input closes without complaint
     forget_reader(fd);
     // Closing a descriptor releases its open-file-description lock with it.
-    if (system_calls().close(fd) != 0 && errno != EINTR)
-        return windows_code(errno);
-    return 0;
+    return system_calls().close(fd);
 }
 
 std::int64_t File::size() const
 {
     struct stat st {};
-    if (!open_ || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+    if (!open_ || ::fstat(handle_, &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return st.st_size;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace geometry {
@@ -26,7 +27,7 @@ TEST(AngleToRadians, ConvertsNumbersWrittenWithTheRegionalSymbol)
     // Multiples of 45 degrees by powers of two land on the double nearest π
     // times the same power; other values were worked out with exact
     // rational arithmetic.
-    const double quarter = M_PI / 4;
+    const double quarter = std::numbers::pi / 4;
     struct Row {
         const char* text;
         char symbol;
@@ -43,8 +44,8 @@ TEST(AngleToRadians, ConvertsNumbersWrittenWithTheRegionalSymbol)
         {"4500000e-0005", '.', quarter},
         {"22,5", ',', quarter / 2},
         {"22.5", '.', quarter / 2},
-        {"180", '.', M_PI},
-        {"-360", '.', -2 * M_PI},
+        {"180", '.', std::numbers::pi},
+        {"-360", '.', -2 * std::numbers::pi},
         {".5", '.', 0x1.1df46a2529d39p-7},
         {",5", ',', 0x1.1df46a2529d39p-7},
         {"5e", '.', 0x1.657184ae74487p-4},  // an exponent without digits is 0

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <iterator>
-#include <unistd.h>
 #include <string>
+#include <vector>
 
 using geometry::AtomLayout;
 using geometry::Axis;
@@ -219,9 +218,14 @@ TEST_F(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
 {
     const std::string original = "A\r\n1\r\n1 1 2 3\r\n";
     write_file(input, original);
-    std::filesystem::create_symlink(input, folder / "link.geom");
     std::filesystem::create_hard_link(input, folder / "hard.geom");
-    for (std::string same : {input, folder / "link.geom", folder / "hard.geom", folder / "./in.geom"}) {
+    std::vector<std::string> names{input, folder / "hard.geom", folder / "./in.geom"};
+    // Wine makes no symlinks, and Windows only with a privilege.
+    std::error_code no_symlink;
+    std::filesystem::create_symlink(input, folder / "link.geom", no_symlink);
+    if (!no_symlink)
+        names.push_back(folder / "link.geom");
+    for (const std::string& same : names) {
         geometry::RunInputs in = inputs();
         in.output_path = same;
         EXPECT_EQ(message_of(in), "I/O error 32") << same;
@@ -300,12 +304,13 @@ TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
     calls = 0;
     write_file(input, "A\r\n1\r\n1 1 2 3\r\nB\r\n1\r\n1 1 2 3\r\n");
     // Blocks of 8 bytes: the third read starts at byte 16, on line 4.
-    platform::system_calls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
+    platform::system_calls().read = [](platform::NativeHandle handle, void* buffer, std::size_t size,
+                                       std::size_t& done) {
         if (++calls == 3) {
-            errno = EIO;
-            return -1;
+            done = 0;
+            return 1117;
         }
-        return ::read(fd, buffer, size);
+        return platform::real_system_calls().read(handle, buffer, size, done);
     };
     geometry::RunResult result = geometry::run(inputs(), {geometry::Counting::on, 8});
     EXPECT_EQ(result.end, RunEnd::read_failed);
@@ -315,12 +320,13 @@ TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
     // A write that fails once, then works again: the run still says so.
     platform::system_calls() = platform::real_system_calls();
     calls = 0;
-    platform::system_calls().write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
+    platform::system_calls().write = [](platform::NativeHandle handle, const void* buffer, std::size_t size,
+                                        std::size_t& done) {
         if (++calls == 1) {
-            errno = ENOSPC;
-            return -1;
+            done = 0;
+            return 112;
         }
-        return ::write(fd, buffer, size);
+        return platform::real_system_calls().write(handle, buffer, size, done);
     };
     result = geometry::run(inputs(), {geometry::Counting::on, 8});
     EXPECT_EQ(result.end, RunEnd::write_failed);
@@ -364,9 +370,9 @@ TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
     EXPECT_EQ(message_of(replacing("3O")), "'3O' is not a valid floating point value");
     EXPECT_EQ(read_file(output), "old output");
 
-    platform::system_calls().write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
+    platform::system_calls().write = [](platform::NativeHandle, const void*, std::size_t, std::size_t& done) {
+        done = 0;
+        return 112;
     };
     EXPECT_EQ(message_of(replacing()), "I/O error 112");
     EXPECT_EQ(read_file(output), "old output");
@@ -374,12 +380,13 @@ TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
     // One failed write, though the close itself succeeds.
     static int calls;
     calls = 0;
-    platform::system_calls().write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
+    platform::system_calls().write = [](platform::NativeHandle handle, const void* buffer, std::size_t size,
+                                        std::size_t& done) {
         if (++calls == 1) {
-            errno = ENOSPC;
-            return -1;
+            done = 0;
+            return 112;
         }
-        return ::write(fd, buffer, size);
+        return platform::real_system_calls().write(handle, buffer, size, done);
     };
     geometry::RunInputs in = replacing();
     EXPECT_THROW(geometry::run(in, {geometry::Counting::on, 8}), platform::IoError);
@@ -413,9 +420,9 @@ TEST_F(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
     // Any write fails: the loop ends at the first status query, and close
     // reports the failure of its final block.
     write_file(input, read_file(data_dir + "/g2-sample.geom"));
-    platform::system_calls().write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
+    platform::system_calls().write = [](platform::NativeHandle, const void*, std::size_t, std::size_t& done) {
+        done = 0;
+        return 112;
     };
     EXPECT_EQ(message_of(inputs()), "I/O error 112");
     platform::system_calls() = platform::real_system_calls();

@@ -2,12 +2,11 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "tests/install/sandbox_support.h"
+#include "tests/install/install_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace install_test {
 namespace {
@@ -28,9 +27,11 @@ class FileCopy : public ::testing::Test {
 protected:
     void copy() { install::copy_file(source.string(), destination.string(), outlets); }
 
-    Sandbox sandbox;
+    void SetUp() override { event_log().clear(); }
+
+    testing_support::TempFolder temp;
     RecordingOutlets outlets;
-    fs::path folder = sandbox.drive('c');
+    fs::path folder = temp.path();
     fs::path source = folder / "source.bin";
     fs::path destination = folder / "destination.bin";
 };
@@ -182,6 +183,8 @@ TEST_P(FileCopyUncreatedDestination, ReportsCannotCreateAndTouchesNothing)
     destination = folder / path;
     Holder holder;
     GetParam().arrange(folder, destination, holder);
+    if (IsSkipped())
+        return;
     // What the user had under that name, or under the name a cut would give.
     const fs::path kept = fs::is_regular_file(cut_name(folder)) ? cut_name(folder) : destination;
     const bool had = fs::is_regular_file(kept);
@@ -206,7 +209,11 @@ TEST_P(FileCopyUncreatedDestination, ReportsCannotCreateAndTouchesNothing)
 
 void symlink_to_source(const fs::path& folder, const fs::path& path, Holder&)
 {
-    fs::create_symlink(folder / "source.bin", path);
+    // Wine makes no symlinks, and Windows only with a privilege.
+    std::error_code error;
+    fs::create_symlink(folder / "source.bin", path, error);
+    if (error)
+        GTEST_SKIP() << "no symlinks here: " << error.message();
 }
 
 void hard_link_to_source(const fs::path& folder, const fs::path& path, Holder&)
@@ -275,22 +282,22 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FileCopyFaults,
     ::testing::Values(
         // an unreadable sector in the middle of the source
-        FaultCase{"ReadFailsInTheMiddle", {.fail_read = 3, .error = EIO}, 1117,
+        FaultCase{"ReadFailsInTheMiddle", {.fail_read = 3}, 1117,
                   join(two_blocks, {"read failed", "close destination.bin", "close source.bin"}),
                   2000000},
-        FaultCase{"DiskFull", {.fail_write = 2, .error = ENOSPC}, 112,
+        FaultCase{"DiskFull", {.fail_write = 2, .error = 112}, 112,
                   {"read 1000000", "write 1000000", "read 1000000", "write failed",
                    "close destination.bin", "close source.bin"},
                   1000000},
         // Linux accepts part of the block before it reports the full disk
-        FaultCase{"DiskFullInsideABlock", {.fail_write = 3, .short_write = 2, .error = ENOSPC}, 112,
+        FaultCase{"DiskFullInsideABlock", {.fail_write = 3, .short_write = 2, .error = 112}, 112,
                   {"read 1000000", "write 1000000", "read 1000000", "write 500000 of 1000000",
                    "write failed", "close destination.bin", "close source.bin"},
                   1500000},
         // raised before the destination is closed
-        FaultCase{"SourceCloseFails", {.fail_close = "source.bin", .error = EIO}, 1117,
+        FaultCase{"SourceCloseFails", {.fail_close = "source.bin"}, 1117,
                   join(whole_copy, {"close source.bin failed", "close destination.bin"}), 2500000},
-        FaultCase{"DestinationCloseFails", {.fail_close = "destination.bin", .error = EIO}, 1117,
+        FaultCase{"DestinationCloseFails", {.fail_close = "destination.bin"}, 1117,
                   join(whole_copy, {"close source.bin", "close destination.bin failed"}), 2500000}),
     [](const auto& info) { return std::string(info.param.name); });
 

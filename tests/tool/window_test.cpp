@@ -548,10 +548,11 @@ void WindowTest::run_shows_the_wait_cursor()
 
     static Qt::CursorShape during_run;
     during_run = Qt::ArrowCursor;
-    platform::system_calls().read = [](int fd, void* buffer, std::size_t size) {
+    platform::system_calls().read = [](platform::NativeHandle handle, void* buffer, std::size_t size,
+                                       std::size_t& done) {
         if (const QCursor* cursor = QApplication::overrideCursor())
             during_run = cursor->shape();
-        return platform::real_system_calls().read(fd, buffer, size);
+        return platform::real_system_calls().read(handle, buffer, size, done);
     };
     Box message;
     save(dir_->filePath("out.geom"), counting ? read_box(&message) : Modals::Step());

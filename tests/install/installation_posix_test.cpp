@@ -3,7 +3,8 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "tests/install/sandbox_support.h"
+#include "tests/install/install_support.h"
+#include "tests/support/drive_table.h"
 #include "tests/support/scoped_umask.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wineboot_prefix.h"
@@ -19,6 +20,24 @@
 
 namespace install_test {
 namespace {
+
+// The test prefix (a drive table of Wine's layout), plus the real system
+// calls restored and the event log emptied for each test.
+class Sandbox {
+public:
+    Sandbox() { event_log().clear(); }
+    ~Sandbox() { platform::system_calls() = platform::real_system_calls(); }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const fs::path& root() const { return table_.prefix(); }
+    fs::path drive(char letter) const { return table_.drive(letter); }
+    fs::path fonts() const { return table_.fonts(); }
+    fs::path add_drive(char letter) { return table_.add_drive(letter); }
+
+private:
+    testing_support::DriveTable table_;
+};
 
 using ::testing::ElementsAreArray;
 using Events = std::vector<std::string>;
@@ -537,8 +556,8 @@ INSTANTIATE_TEST_SUITE_P(
                                fs::permissions(target / "CONFIG.ZUN", fs::perms::owner_read);
                            },
                            {}, 5},
-        ConfigurationFault{"DiskFull", no_arrangement, {.fail_write = 1, .error = ENOSPC}, 112},
-        ConfigurationFault{"CloseFails", no_arrangement, {.fail_close = "CONFIG.ZUN", .error = EIO}, 1117}),
+        ConfigurationFault{"DiskFull", no_arrangement, {.fail_write = 1, .error = 112}, 112},
+        ConfigurationFault{"CloseFails", no_arrangement, {.fail_close = "CONFIG.ZUN"}, 1117}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Installation, CopyErrorEndsTheRunWithoutClosingMessages)
@@ -546,7 +565,7 @@ TEST_F(Installation, CopyErrorEndsTheRunWithoutClosingMessages)
     int code = 0;
     {
         // the first read is the package program's
-        SystemCallTrace trace({.fail_read = 1, .error = EIO});
+        SystemCallTrace trace({.fail_read = 1});
         try {
             install("c:\\zun95");
         } catch (const platform::IoError& error) {

@@ -1,4 +1,4 @@
-#include "tests/install/sandbox_support.h"
+#include "tests/install/install_support.h"
 
 #include "platform/files.h"
 
@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace install_test {
 
@@ -20,62 +22,66 @@ struct TraceState {
 };
 TraceState trace;
 
-std::string name_of(int fd)
+// The name of the file that a handle holds, without its folder.
+std::string name_of(platform::NativeHandle handle)
 {
+#ifdef _WIN32
+    wchar_t path[1024];
+    DWORD length = ::GetFinalPathNameByHandleW(handle, path, 1024, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= 1024)
+        return "?";
+    return fs::path(std::wstring(path, length)).filename().string();
+#else
     std::error_code error;
-    fs::path target = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    fs::path target = fs::read_symlink("/proc/self/fd/" + std::to_string(handle), error);
     return error ? "?" : target.filename().string();
+#endif
 }
 
-ssize_t traced_read(int fd, void* buffer, std::size_t size)
+int traced_read(platform::NativeHandle handle, void* buffer, std::size_t size, std::size_t& done)
 {
     if (++trace.reads == trace.faults.fail_read) {
         event_log().push_back("read failed");
-        errno = trace.faults.error;
-        return -1;
+        done = 0;
+        return trace.faults.error;
     }
-    ssize_t n = platform::real_system_calls().read(fd, buffer, size);
-    event_log().push_back("read " + std::to_string(n));
-    return n;
+    int code = platform::real_system_calls().read(handle, buffer, size, done);
+    event_log().push_back("read " + std::to_string(done));
+    return code;
 }
 
-ssize_t traced_write(int fd, const void* buffer, std::size_t size)
+int traced_write(platform::NativeHandle handle, const void* buffer, std::size_t size, std::size_t& done)
 {
     ++trace.writes;
     if (trace.writes == trace.faults.fail_write) {
         event_log().push_back("write failed");
-        errno = trace.faults.error;
-        return -1;
+        done = 0;
+        return trace.faults.error;
     }
     std::size_t wanted = trace.writes == trace.faults.short_write ? size / 2
                        : trace.writes == trace.faults.zero_write  ? 0
                                                                   : size;
-    ssize_t n = platform::real_system_calls().write(fd, buffer, wanted);
-    if (n >= 0 && static_cast<std::size_t>(n) == size)
-        event_log().push_back("write " + std::to_string(n));
+    int code = platform::real_system_calls().write(handle, buffer, wanted, done);
+    if (code == 0 && done == size)
+        event_log().push_back("write " + std::to_string(done));
     else
-        event_log().push_back("write " + std::to_string(n) + " of " + std::to_string(size));
-    return n;
+        event_log().push_back("write " + std::to_string(done) + " of " + std::to_string(size));
+    return code;
 }
 
-int traced_close(int fd)
+int traced_close(platform::NativeHandle handle)
 {
-    std::string name = name_of(fd);
-    int result = platform::real_system_calls().close(fd);
+    std::string name = name_of(handle);
+    int code = platform::real_system_calls().close(handle);
     if (*trace.faults.fail_close && name == trace.faults.fail_close) {
         event_log().push_back("close " + name + " failed");
-        errno = trace.faults.error;
-        return -1;
+        return trace.faults.error;
     }
     event_log().push_back("close " + name);
-    return result;
+    return code;
 }
 
 }  // namespace
-
-Sandbox::Sandbox() { event_log().clear(); }
-
-Sandbox::~Sandbox() { platform::system_calls() = platform::real_system_calls(); }
 
 void write_bytes(const fs::path& path, std::string_view bytes)
 {

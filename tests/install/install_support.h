@@ -1,11 +1,9 @@
 #pragma once
-// Shared by the install tests: the test prefix, files by content,
-// and one event log that the outlets and the traced system calls write to.
+// Shared by the install tests: files by content, and one event log that the
+// outlets and the traced system calls write to.
 
 #include "install/outlets.h"
-#include "tests/support/drive_table.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -15,24 +13,6 @@
 namespace install_test {
 
 namespace fs = std::filesystem;
-
-// The shared test prefix, plus the real system calls restored and the event
-// log emptied for each test.
-class Sandbox {
-public:
-    Sandbox();
-    ~Sandbox();
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
-
-    const fs::path& root() const { return table_.prefix(); }
-    fs::path drive(char letter) const { return table_.drive(letter); }
-    fs::path fonts() const { return table_.fonts(); }
-    fs::path add_drive(char letter) { return table_.add_drive(letter); }
-
-private:
-    testing_support::DriveTable table_;
-};
 
 void write_bytes(const fs::path& path, std::string_view bytes);
 std::string read_bytes(const fs::path& path);
@@ -57,7 +37,7 @@ struct Faults {
     int short_write = 0;  // accepts half of what it is given
     int zero_write = 0;   // accepts nothing, without an error
     const char* fail_close = "";  // file name whose close fails
-    int error = EIO;
+    int error = 1117;  // the Windows code of the failing call
 };
 
 class SystemCallTrace {

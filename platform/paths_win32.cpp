@@ -1,0 +1,71 @@
+#include "platform/paths.h"
+
+#include "platform/errors.h"
+#include "platform/wide_text.h"
+
+#include <windows.h>
+
+#include <cctype>
+
+namespace platform::paths {
+
+// On Windows drive letters, case-insensitive names and the current
+// directory are the system's own: a DOS path is the native path.
+
+std::vector<Drive> drives()
+{
+    std::vector<Drive> table;
+    const DWORD present = ::GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (present & (1u << i)) {
+            const char letter = static_cast<char>('a' + i);
+            table.push_back({letter, std::string(1, letter) + ":"});
+        }
+    }
+    return table;
+}
+
+int to_native(std::string_view path, std::string& native)
+{
+    if (path.size() > max_path)
+        return code::path_not_found;
+    native = path;
+    return 0;
+}
+
+std::string current_directory()
+{
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, buffer);
+    if (length == 0 || length >= MAX_PATH)
+        return {};
+    return from_wide({buffer, length});
+}
+
+int set_current_directory(std::string_view path)
+{
+    std::string native;
+    if (int code = to_native(path, native))
+        return code;
+    if (native.empty())
+        return code::path_not_found;
+    if (!::SetCurrentDirectoryW(to_wide(native).c_str()))
+        return static_cast<int>(::GetLastError());
+    return 0;
+}
+
+int make_directory(std::string_view path)
+{
+    std::string native;
+    if (int code = to_native(path, native))
+        return code;
+    if (native.empty())
+        return code::path_not_found;
+    if (!::CreateDirectoryW(to_wide(native).c_str(), nullptr))
+        return static_cast<int>(::GetLastError());
+    return 0;
+}
+
+std::string to_dos(std::string_view native) { return std::string(native); }
+
+}  // namespace platform::paths
