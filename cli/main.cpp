@@ -1,6 +1,8 @@
 // frameturn-cli: the conversion run for scripts and pipelines.
 
 #include "cli/command_line.h"
+#include "cli/progress_line.h"
+#include "cli/terminal.h"
 #include "geometry/angle.h"
 #include "geometry/rotation.h"
 #include "platform/errors.h"
@@ -8,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,8 @@ std::string early_end(const geometry::RunResult& result)
     case RunEnd::malformed_atom_real: what = "a real field of an atom line is not a number"; break;
     case RunEnd::read_failed: what = "the input could not be read (" + platform::io_error_message(result.code) + ")"; break;
     case RunEnd::end_of_input:
-    case RunEnd::write_failed: break;
+    case RunEnd::write_failed:
+    case RunEnd::cancelled: break;
     }
     return "line " + std::to_string(result.line) + ": " + what;
 }
@@ -63,6 +67,14 @@ void warn_about_the_angle(const geometry::RunInputs& inputs)
     } catch (const std::exception&) {
         // The run reports a bad angle when it comes to it.
     }
+}
+
+// Only for someone watching standard error, and not on the terminal that
+// shows the geometries themselves.
+bool shows_progress(const cli::CommandLine& line)
+{
+    return !line.quiet && cli::is_terminal(stderr)
+        && !(line.inputs.output_to_standard_output && cli::is_terminal(stdout));
 }
 
 }  // namespace
@@ -87,8 +99,15 @@ int main(int argc, char** argv)
     line.inputs.decimal_symbol = locale_decimal_symbol();
     line.inputs.files = geometry::FileHandling::command_line;
     warn_about_the_angle(line.inputs);
+    std::optional<cli::ProgressLine> progress;
+    if (shows_progress(line))
+        progress.emplace(stderr);
+    geometry::RunOptions options{geometry::Counting::on, block_size};
+    options.progress = progress ? &*progress : nullptr;
     try {
-        geometry::RunResult result = geometry::run(line.inputs, {geometry::Counting::on, block_size});
+        geometry::RunResult result = geometry::run(line.inputs, options);
+        if (progress)
+            progress->clear();
         if (result.end == geometry::RunEnd::write_failed) {
             // Only a file written directly gets here: a replacement refuses to close.
             std::fprintf(stderr, "%s\n", with_full_stop(platform::io_error_message(result.code)).c_str());
@@ -103,6 +122,8 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const std::exception& error) {
+        if (progress)
+            progress->clear();
         std::fprintf(stderr, "%s\n", with_full_stop(error.what()).c_str());
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "geometry/io_status.h"
 #include "geometry/text_file.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 #include <limits>
 
@@ -42,16 +43,12 @@ RunResult ending(const TextFile& input, const TextFile& output, bool at_count, s
     return result;
 }
 
-}  // namespace
-
-RunResult run(const RunInputs& inputs, const RunOptions& options)
+RunResult run_files(const RunInputs& inputs, const RunOptions& options)
 {
-    // A failure left over from an earlier run must not fail this one.
-    status_query();
-
     const bool command_line = inputs.files == FileHandling::command_line;
     TextFile input(options.block_size);
     TextFile output(options.block_size);
+    input.watch(options.progress);
     input.open_for_reading(inputs.input_path, command_line ? platform::Names::literal : platform::Names::dos);
     if (inputs.output_to_standard_output)
         output.create_standard_output();
@@ -109,6 +106,24 @@ RunResult run(const RunInputs& inputs, const RunOptions& options)
     input.close();
     output.close();
     return ending(input, output, at_count, count);
+}
+
+}  // namespace
+
+RunResult run(const RunInputs& inputs, const RunOptions& options)
+{
+    // A failure left over from an earlier run must not fail this one.
+    status_query();
+    try {
+        return run_files(inputs, options);
+    } catch (const Cancelled&) {
+        // Both files are released by now. The windows emptied the output as
+        // the run began: what is left of it is of no use to anyone.
+        status_query();
+        if (inputs.files == FileHandling::windows && !inputs.output_to_standard_output)
+            platform::remove_regular_file(inputs.output_path, platform::Names::dos);
+        return {0, RunEnd::cancelled, 0, 0};
+    }
 }
 
 std::int32_t convert(const RunInputs& inputs, const RunOptions& options) { return run(inputs, options).geometries; }

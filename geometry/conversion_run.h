@@ -2,6 +2,7 @@
 // The work behind "Save file": copy a geometry file, turning every atom.
 
 #include "geometry/atom_layout.h"
+#include "geometry/progress.h"
 #include "geometry/rotation.h"
 
 #include <cstddef>
@@ -38,6 +39,7 @@ struct RunOptions {
     Counting counting = Counting::on;
     std::size_t block_size = 128;  // bytes per read and write of either file
     std::int32_t completion_limit = geometry::completion_limit;
+    Progress* progress = nullptr;  // asked after every block of the input
 };
 
 // Why a run that raised no error ended: at the end of the data, or early,
@@ -49,6 +51,7 @@ enum class RunEnd {
     malformed_atom_real,     // a real field of an atom line
     read_failed,
     write_failed,  // takes precedence over any failure of the input
+    cancelled,     // the Progress said no
 };
 
 struct RunResult {
@@ -61,6 +64,10 @@ struct RunResult {
 // Throws platform::IoError or platform::Error; the files are released
 // either way, and what the output's buffer held is written out (except to
 // a replacement, which then leaves the old file as it was).
+//
+// A cancelled run releases both files and leaves no output of its own: a
+// regular file it created or emptied is removed, a replacement keeps the old
+// file; a FIFO or a device keeps what reached it. It reports no count.
 RunResult run(const RunInputs& inputs, const RunOptions& options = {});
 
 // The number of geometries run() wrote.

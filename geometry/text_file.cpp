@@ -82,6 +82,8 @@ void TextFile::start(int open_code, Mode mode)
     }
     position_ = filled_ = 0;
     lines_before_block_ = 0;
+    bytes_read_ = 0;
+    size_ = mode_ == Mode::reading ? file_.size() : -1;
     first_failure_ = {};
     raise_pending_status();
 }
@@ -135,6 +137,9 @@ bool TextFile::fill()
         return false;  // delivers the end of input; the next read asks again
     }
     filled_ = got;
+    bytes_read_ += static_cast<std::int64_t>(got);
+    if (progress_ && got > 0 && !progress_->carry_on(bytes_read_, size_))
+        throw Cancelled{};
     return got > 0;
 }
 

@@ -9,6 +9,7 @@
 // copy keeps a Ctrl-Z as an ordinary character, so the bytes read never
 // depend on where the blocks begin.
 
+#include "geometry/progress.h"
 #include "platform/files.h"
 
 #include <cstddef>
@@ -46,6 +47,10 @@ public:
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
     bool at_end();                // consumes nothing
+
+    // Asked after every block read whether to go on; on a false answer the
+    // read throws Cancelled. nullptr: nobody watches.
+    void watch(Progress* progress) noexcept { progress_ = progress; }
 
     // The first failed read or write of this file, for telling where a run
     // ended; the I/O status is the one the run polls.
@@ -89,6 +94,9 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     std::int64_t lines_before_block_ = 0;  // LFs in the blocks before this one
+    std::int64_t bytes_read_ = 0;
+    std::int64_t size_ = -1;  // of a reader, when known
+    Progress* progress_ = nullptr;
     Failure first_failure_;
 };
 

@@ -9,6 +9,7 @@
 // success or a Windows error code; nothing here throws.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #ifndef _WIN32
@@ -46,6 +47,10 @@ public:
     int read(void* buffer, std::size_t size, std::size_t& done);
     int write(const void* buffer, std::size_t size, std::size_t& done);
     int close();
+
+    // The size of a regular file; -1 for anything else (a pipe, a terminal,
+    // a device), whose size is not known before it ends.
+    std::int64_t size() const;
 
     // Takes ownership of an open handle; no_handle gives one whose every
     // call fails with code 6.
@@ -133,6 +138,10 @@ private:
     NativeName temporary_;  // "" when written directly
     File held_;
 };
+
+// Removes the file `path` names when it is a regular file; a FIFO, a
+// device, a folder or a symlink is left alone. 0, or a Windows code.
+int remove_regular_file(std::string_view path, Names names = Names::dos);
 
 // A window program has no standard input: after this call the empty path
 // opens a handle whose every read fails with code 6.

@@ -289,6 +289,14 @@ int File::close()
     return system_calls().close(fd);
 }
 
+std::int64_t File::size() const
+{
+    struct stat st {};
+    if (!open_ || ::fstat(handle_, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return st.st_size;
+}
+
 int open_existing(std::string_view path, Access access, File& file, Names names)
 {
     if (file.is_open())
@@ -325,6 +333,19 @@ int open_standard_output(File& file)
     if (file.is_open())
         file.close();
     return open_standard_stream(STDOUT_FILENO, Access::write, file);
+}
+
+int remove_regular_file(std::string_view path, Names names)
+{
+    std::string native;
+    if (int code = native_name(path, names, native))
+        return code;
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0)
+        return windows_code(errno, native);
+    if (S_ISREG(st.st_mode) && ::unlink(native.c_str()) != 0)
+        return windows_code(errno, native);
+    return 0;
 }
 
 void forget_standard_input() { standard_input_forgotten = true; }

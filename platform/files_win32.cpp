@@ -223,6 +223,30 @@ int open_standard_output(File& file)
     return 0;
 }
 
+std::int64_t File::size() const
+{
+    LARGE_INTEGER size;
+    if (!open_ || handle_ == no_handle || ::GetFileType(handle_) != FILE_TYPE_DISK || !::GetFileSizeEx(handle_, &size))
+        return -1;
+    return size.QuadPart;
+}
+
+int remove_regular_file(std::string_view path, Names names)
+{
+    std::string native;
+    if (int code = native_name(path, names, native))
+        return code;
+    const std::wstring wide = to_wide(native);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return last_error();
+    // A folder, a symbolic link or junction, a device: left alone. (A device
+    // name such as NUL is no file to delete either; DeleteFileW refuses it.)
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return 0;
+    return ::DeleteFileW(wide.c_str()) ? 0 : last_error();
+}
+
 void forget_standard_input() { standard_input_forgotten = true; }
 
 // ---- replacing a file

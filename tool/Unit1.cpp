@@ -2,6 +2,7 @@
 
 #include "geometry/conversion_run.h"
 #include "platform/app.h"
+#include "tool/background_run.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,14 +99,6 @@ void tab_to_checked_only(QRadioButton* button)
     QObject::connect(button, &QRadioButton::toggled, button, update);
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -169,15 +162,10 @@ void TForm1::Button2Click()
     const geometry::RunOptions options{.counting = geometry::Counting::on};
 #endif
 
-    std::int32_t count = 0;
-    {
-        // The run holds the window's only thread: nothing is handled until it ends.
-        WaitCursor wait;
-        count = geometry::convert(inputs, options);
-    }
+    const geometry::RunResult result = run_in_background(this, inputs, options);
+    if (result.end == geometry::RunEnd::cancelled)
+        return;  // the user stopped it: nothing to report
 #ifndef FRAMETURNB
-    platform::show_message_dialog(QString::number(count) + QStringLiteral(" geometries."));
-#else
-    (void)count;
+    platform::show_message_dialog(QString::number(result.geometries) + QStringLiteral(" geometries."));
 #endif
 }

@@ -6,13 +6,18 @@
 #include "geometry/conversion_run.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "tests/support/slow_fifo.h"
+#include "tool/progress_window.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,10 +25,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,10 +64,14 @@ public:
         timer_.start();
     }
 
+    // Whether a run's progress window was met since the last problems().
+    bool progress_seen() const { return progress_seen_; }
+
     // What remains wrong once the action is over.
     QString problems()
     {
         timer_.stop();
+        progress_seen_ = false;
         QString found = unexpected_;
         if (!steps_.empty())
             found += QStringLiteral(" %1 dialog(s) never shown").arg(steps_.size());
@@ -73,6 +86,11 @@ private:
         QWidget* widget = QApplication::activeModalWidget();
         if (!widget || !widget->isVisible())
             return;
+        // No question to answer: it goes when the run ends.
+        if (qobject_cast<ProgressWindow*>(widget)) {
+            progress_seen_ = true;
+            return;
+        }
         if (steps_.empty()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             unexpected_ += QStringLiteral("unexpected %1 \"%2\";").arg(widget->objectName(), box ? box->text() : QString());
@@ -88,6 +106,7 @@ private:
     QTimer timer_;
     std::deque<Step> steps_;
     QString unexpected_;
+    bool progress_seen_ = false;
 };
 
 struct Box {
@@ -188,6 +207,37 @@ const QByteArray one_bond_table_geometry =
     "   1    0.800000    0.600000    0.000000   1   0   0   0   0   0   0      1.0080\r\n"
     "   1   -0.800000    0.600000    1.000000   1   0   0   0   0   0   0      1.0080\r\n";
 
+// Counts the paint events of a widget.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// Calls `tick` every 20 ms from the event loop the run keeps going, with the
+// progress window when one is shown.
+class During : public QObject {
+public:
+    explicit During(std::function<void(ProgressWindow*)> tick) : tick_(std::move(tick))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* window = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+            tick_(window && window->isVisible() ? window : nullptr);
+        });
+        timer_.start(20);
+    }
+
+private:
+    std::function<void(ProgressWindow*)> tick_;
+    QTimer timer_;
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -210,6 +260,9 @@ private slots:
     void run_shows_the_wait_cursor();
     void errors_data();
     void errors();
+    void long_run_shows_progress_and_keeps_painting();
+    void cancel_a_long_run_data();
+    void cancel_a_long_run();
 
 private:
     // Clicks "Save file", answers the save dialog with `output` and the
@@ -462,8 +515,10 @@ void WindowTest::run()
 
     Box message;
     save(output, counting ? read_box(&message) : Modals::Step());
+    const bool progress_shown = modals_.progress_seen();
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(!progress_shown);  // a short run has none
 
     if (counting) {
         QCOMPARE(message.title, program);
@@ -550,6 +605,142 @@ void WindowTest::errors()
     QString proposed;
     save(output, counting ? read_box(&message) : Modals::Step(), &proposed);
     QCOMPARE(proposed, output);
+    if (counting)
+        QCOMPARE(message.text, QStringLiteral("1 geometries."));
+    QVERIFY(read(output).startsWith("water\r\n3\r\n"));
+}
+
+void WindowTest::long_run_shows_progress_and_keeps_painting()
+{
+    QByteArray input;
+    while (input.size() < 1000000)
+        input += one_bond_table_geometry;
+    const QString input_path = dir_->filePath("in.geom");
+    write(input_path, input);
+    form_->Edit2->setText(input_path);
+    form_->Edit1->setText("30");
+#ifndef FRAMETURNB
+    form_->CheckBox1->setChecked(true);
+#endif
+    testing_support::GatedFifo output(QFile::encodeName(dir_->filePath("out.fifo")).toStdString());
+    Paints paints(form_.get());
+
+    // Before the progress window: the wait cursor, and the window takes no
+    // input. Then the progress window, over a window that still paints.
+    QElapsedTimer clock;
+    bool waited = false, blocked = false, painted = false;
+    qint64 shown_after = -1;
+    int bar = -1, paints_before = 0;
+    QString amount;
+    During during([&](ProgressWindow* window) {
+        if (!window) {
+            if (!waited && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) {
+                waited = true;
+                QTest::mouseClick(form_->RadioButton3, Qt::LeftButton);
+                QTest::mouseClick(form_->Button2, Qt::LeftButton);  // no second run
+                QTest::keyClicks(form_->Edit1, "5");
+                blocked = !form_->close() && form_->isVisible() && !form_->RadioButton3->isChecked()
+                       && form_->Edit1->text() == "30";
+            }
+            return;
+        }
+        if (shown_after < 0) {
+            shown_after = clock.elapsed();
+            bar = window->bar->value();
+            amount = window->amount->text();
+            paints_before = paints.count;
+            form_->update();
+        } else if (!painted && paints.count > paints_before) {
+            painted = true;
+            QVERIFY(!QApplication::overrideCursor());
+            output.open_gate();
+        }
+    });
+
+    Box message;
+    clock.start();
+    save(dir_->filePath("out.fifo"), counting ? read_box(&message) : Modals::Step());
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(waited);
+    QVERIFY(blocked);
+    // Half a second, give or take what a loaded machine adds.
+    QVERIFY2(shown_after >= 450 && shown_after < 1500, qPrintable(QString::number(shown_after)));
+    // Held up by the FIFO after some 64 kB of the 1 MB.
+    QVERIFY2(bar > 0 && bar < 200, qPrintable(QString::number(bar)));
+    QVERIFY2(amount.endsWith(" kB of 1.0 MB read"), qPrintable(amount));
+    QVERIFY(painted);
+    QVERIFY(!form_->findChild<ProgressWindow*>());
+    if (counting)
+        QCOMPARE(message.text, QString::number(input.size() / one_bond_table_geometry.size()) + " geometries.");
+
+    // The same bytes as a run without a window.
+    geometry::RunInputs expected;
+    expected.input_path = QFile::encodeName(input_path).toStdString();
+    expected.output_path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
+    expected.angle_text = "30";
+    expected.layout = geometry::AtomLayout::bond_table;
+    geometry::convert(expected);
+    QCOMPARE(QByteArray::fromStdString(output.received()), read(dir_->filePath("expected.geom")));
+}
+
+void WindowTest::cancel_a_long_run_data()
+{
+    QTest::addColumn<bool>("escape");  // else the Cancel button
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void WindowTest::cancel_a_long_run()
+{
+    QFETCH(bool, escape);
+    // The input is a FIFO this test writes: the run waits for each part.
+    const QString fifo = dir_->filePath("in.fifo");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    std::atomic<int> feed = ::open(QFile::encodeName(fifo).constData(), O_RDWR);
+    QVERIFY(feed >= 0);
+    const auto close_feed = [&] {
+        if (int fd = feed.exchange(-1); fd >= 0)
+            ::close(fd);
+    };
+    testing_support::Failsafe failsafe(close_feed);
+    const QByteArray part = one_bond_table_geometry.repeated(20);
+    QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
+    const QString output = dir_->filePath("out.geom");
+    write(output, "an old file, replaced without a question");
+    form_->Edit2->setText(fifo);
+
+    bool cancelled = false;
+    QString amount;
+    During during([&](ProgressWindow* window) {
+        if (!window || cancelled)
+            return;
+        cancelled = true;
+        amount = window->amount->text();
+        QCOMPARE(window->bar->maximum(), 0);  // no size: only alive
+        if (escape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->cancel_button, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->cancel_button->isEnabled());
+        // The run stops at its next block.
+        QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
+    });
+    save(output);  // and no message after it
+    close_feed();
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(cancelled);
+    QCOMPARE(amount, QString("%1 kB read").arg(part.size() / 1000.0, 0, 'f', 1));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::System), QStringList{"in.fifo"});
+
+    // The window works as before.
+    const QString input = dir_->filePath("in.geom");
+    write(input, one_bond_table_geometry);
+    form_->Edit2->setText(input);
+    Box message;
+    save(output, counting ? read_box(&message) : Modals::Step());
     if (counting)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));

@@ -7,18 +7,24 @@
 
 #include "platform/app.h"
 #include "platform/files.h"
+#include "tests/support/slow_fifo.h"
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
+#include "tool/progress_window.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +88,7 @@ private slots:
     void fileDialogTitles();
     void boxes_data();
     void boxes();
+    void progressWindow();
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -189,6 +196,61 @@ void WindowManagerTest::boxes()
     QCOMPARE(shown[0].title, QString::fromLatin1(program));
     QCOMPARE(shown[0].net_wm_name, program);
     check_placement(shown[0]);
+}
+
+// A long run: its progress window stands over the tool window, which owns it.
+void WindowManagerTest::progressWindow()
+{
+    QFile sample(QStringLiteral(TEST_DATA_DIR "/g2bond-sample.geom"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray geometries = sample.readAll().repeated(200);  // 1.2 MB
+    QFile input(dir_.filePath("in.geom"));
+    QVERIFY(input.open(QIODevice::WriteOnly) && input.write(geometries) == geometries.size());
+    input.close();
+    form_->Edit2->setText(input.fileName());
+    form_->Edit1->setText("90");
+    // The run waits on its output until the progress window has been looked at.
+    testing_support::GatedFifo output(QFile::encodeName(dir_.filePath("out.fifo")).toStdString());
+
+    QRect frame;
+    QByteArray name, owner;
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, [&](QWidget* modal) {
+        auto* window = qobject_cast<ProgressWindow*>(modal);
+        if (!window) {
+            answer(dir_.filePath("out.fifo"))(modal);
+            return;
+        }
+        if (frame.isValid())
+            return;  // cancelled already: it goes when the run has stopped
+        QElapsedTimer clock;
+        clock.start();
+        for (int still = 0; still < 5 && clock.elapsed() < 5000; QTest::qWait(20)) {
+            const QRect now = x_window::viewable(window) && !x_window::frame_extents(window).isNull()
+                ? x_window::frame_rect(window) : QRect();
+            still = now.isValid() && now == frame ? still + 1 : 0;
+            frame = now;
+        }
+        name = x_window::property(window, "_NET_WM_NAME");
+        owner = x_window::property(window, "WM_TRANSIENT_FOR");
+        if (const QString folder = qEnvironmentVariable("SCREENSHOT_FOLDER"); !folder.isEmpty()) {
+            const QSize screen = x_window::screen_size();
+            window->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3x%4-progress.png")
+                                                     .arg(folder, QString::fromLatin1(program))
+                                                     .arg(screen.width()).arg(screen.height()));
+        }
+        window->cancel_button->click();
+        output.open_gate();
+    });
+
+    QVERIFY2(frame.isValid(), "the window manager never framed the progress window");
+    const QRect tool = x_window::frame_rect(form_.get());
+    QVERIFY2(tool.contains(frame.center()), qPrintable(QStringLiteral("progress %1,%2 %3x%4 over %5,%6 %7x%8")
+                                                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                                            .arg(tool.x()).arg(tool.y()).arg(tool.width()).arg(tool.height())));
+    QVERIFY(frame.width() >= 182);  // room for the whole caption
+    QCOMPARE(name, program);
+    const auto tool_id = static_cast<quint32>(form_->winId());
+    QCOMPARE(owner, QByteArray(reinterpret_cast<const char*>(&tool_id), sizeof tool_id));
 }
 
 int main(int argc, char** argv)

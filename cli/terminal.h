@@ -1,0 +1,11 @@
+#pragma once
+// Whether a stream is a terminal someone watches (a console on Windows), as
+// opposed to a file, a pipe or a device such as /dev/null.
+
+#include <cstdio>
+
+namespace cli {
+
+bool is_terminal(std::FILE* stream);
+
+}  // namespace cli

@@ -1,0 +1,145 @@
+#include "tool/background_run.h"
+
+#include "tool/progress_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr int progress_delay_ms = 500;  // shorter runs show no progress window
+constexpr int refresh_ms = 100;
+
+// Filled in by the worker at every block, read by the window's thread.
+class Watch : public geometry::Progress {
+public:
+    bool carry_on(std::int64_t bytes_read, std::int64_t input_size) override
+    {
+        bytes_.store(bytes_read, std::memory_order_relaxed);
+        size_.store(input_size, std::memory_order_relaxed);
+        return !cancelled_.load(std::memory_order_relaxed);
+    }
+
+    void show_in(ProgressWindow& window) const
+    {
+        window.show_amount(bytes_.load(std::memory_order_relaxed), size_.load(std::memory_order_relaxed));
+    }
+
+    void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::int64_t> bytes_{0};
+    std::atomic<std::int64_t> size_{-1};
+    std::atomic<bool> cancelled_{false};
+};
+
+// Swallows the user's input to one window, closing included, as a modal
+// window would; painting goes on.
+class InputBlock : public QObject {
+public:
+    explicit InputBlock(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputBlock() override { qApp->removeEventFilter(this); }
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!is_input(event->type()) || !watched->isWidgetType()
+            || static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        event->ignore();  // a close event not ignored would close the window
+        return true;
+    }
+
+private:
+    static bool is_input(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Close: return true;
+        default: return false;
+        }
+    }
+
+    QWidget* window_;
+};
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+geometry::RunResult run_in_background(QWidget* window, const geometry::RunInputs& inputs,
+                                      geometry::RunOptions options)
+{
+    Watch watch;
+    options.progress = &watch;
+    InputBlock block(window);
+    std::optional<WaitCursor> wait(std::in_place);  // until the progress window says more
+
+    QEventLoop loop;
+    geometry::RunResult result;
+    std::exception_ptr error;
+    // The worker has an I/O status of its own; everything it needs was
+    // read from the window before it starts.
+    std::thread worker([&] {
+        try {
+            result = geometry::run(inputs, options);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+
+    std::unique_ptr<ProgressWindow> progress;
+    QTimer refresh;
+    refresh.setInterval(refresh_ms);
+    QObject::connect(&refresh, &QTimer::timeout, [&] { watch.show_in(*progress); });
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, [&] {
+        wait.reset();
+        progress = std::make_unique<ProgressWindow>(window);
+        QObject::connect(progress.get(), &ProgressWindow::cancel_requested, [&] { watch.cancel(); });
+        watch.show_in(*progress);
+        progress->show();
+        refresh.start();
+    });
+    delay.start(progress_delay_ms);
+
+    loop.exec();
+    // The loop also ends when the application quits: the run then stops
+    // at its next block.
+    watch.cancel();
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+    return result;
+}
