@@ -27,12 +27,10 @@ BENCHMARK(BM_ReadReal);
 void BM_WriteReal(benchmark::State& state)
 {
     const double values[] = {-1.596321, 0.124619, 12.011, 1.200647, -0.623095, 30.9738};
-    std::string out;
     std::size_t i = 0;
     for (auto _ : state) {
-        out.clear();
-        geometry::append_real(out, values[i++ % 6], 12, 6);
-        benchmark::DoNotOptimize(out.data());
+        geometry::FieldText text = geometry::format_real(values[i++ % 6], 12, 6);
+        benchmark::DoNotOptimize(text);
     }
 }
 BENCHMARK(BM_WriteReal);
@@ -52,13 +50,13 @@ void BM_AtomLine(benchmark::State& state)
             bonds[b] = geometry::parse_integer(integers[b + 1]).value;
         double mass = geometry::parse_real(reals[2]).value;
         p = geometry::rotate(geometry::Axis::z, turn, p);
-        geometry::append_integer(out, leading, 4);
-        geometry::append_real(out, p.x, 12, 6);
-        geometry::append_real(out, p.y, 12, 6);
-        geometry::append_real(out, p.z, 12, 6);
+        out += geometry::format_integer(leading, 4).view();
+        out += geometry::format_real(p.x, 12, 6).view();
+        out += geometry::format_real(p.y, 12, 6).view();
+        out += geometry::format_real(p.z, 12, 6).view();
         for (std::int32_t bond : bonds)
-            geometry::append_integer(out, bond, 4);
-        geometry::append_real(out, mass, 12, 4);
+            out += geometry::format_integer(bond, 4).view();
+        out += geometry::format_real(mass, 12, 4).view();
         out += "\r\n";
         benchmark::DoNotOptimize(out.data());
     }

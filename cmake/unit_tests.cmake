@@ -1,6 +1,7 @@
 include(GoogleTest)
 
-# One GoogleTest binary per test folder, made of every *_test.cpp in it.
+# One GoogleTest binary per test folder, made of every *_test.cpp in it but
+# those named after EXCLUDE (a Qt Test program beside them).
 # A name ending in _posix_test.cpp or _win32_test.cpp is built on that system
 # only, as platform/ chooses its files.
 if(WIN32)
@@ -17,10 +18,13 @@ else()
 endif()
 
 function(add_unit_tests name)
-  cmake_parse_arguments(arg "" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(arg "" "" "LIBRARIES;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
                                       ${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp)
   list(FILTER sources EXCLUDE REGEX "${other_system_tests}")
+  foreach(excluded IN LISTS arg_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -72,12 +72,7 @@ IntegerParse parse_integer(std::string_view token)
     return parse_decimal(token);
 }
 
-std::size_t max_integer_length(int width)
-{
-    return static_cast<std::size_t>(std::max(width, 11));  // "-2147483648"
-}
-
-std::size_t format_integer(char* out, std::int32_t value, int width)
+FieldText format_integer(std::int32_t value, int width)
 {
     // Digits from the right into a buffer wide enough for -2147483648.
     char digits[11];
@@ -90,17 +85,12 @@ std::size_t format_integer(char* out, std::int32_t value, int width)
     if (value < 0)
         *--first = '-';
     const auto length = static_cast<int>(digits + sizeof digits - first);
-    const int padding = std::max(width - length, 0);
-    std::memset(out, ' ', static_cast<std::size_t>(padding));
-    std::memcpy(out + padding, first, static_cast<std::size_t>(length));
-    return static_cast<std::size_t>(padding + length);
-}
-
-void append_integer(std::string& out, std::int32_t value, int width)
-{
-    const std::size_t start = out.size();
-    out.resize(start + max_integer_length(width));
-    out.resize(start + format_integer(out.data() + start, value, width));
+    const int padding = std::clamp(width, length, FieldText::capacity) - length;
+    FieldText text;
+    std::memset(text.chars, ' ', static_cast<std::size_t>(padding));
+    std::memcpy(text.chars + padding, first, static_cast<std::size_t>(length));
+    text.size = static_cast<std::size_t>(padding + length);
+    return text;
 }
 
 }  // namespace geometry

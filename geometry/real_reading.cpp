@@ -25,7 +25,9 @@ RealParse parse_real(std::string_view token)
     }
     const std::size_t body = i;
 
-    // Every mantissa digit, the point ignored, as one whole number.
+    // Every mantissa digit, the point ignored, as one whole number. Each
+    // step is exact while the number stays below 2^64. (Gathering the first
+    // 18 digits in an integer instead was measured slower.)
     long double digits = 0.0L;
     // The scale is a signed 32-bit number that wraps on overflow.
     std::uint32_t fraction_digits = 0;
@@ -33,29 +35,13 @@ RealParse parse_real(std::string_view token)
         return RealParse{static_cast<double>(digits), RealParse::Status::malformed};
     };
 
-    // Below 2^64 every step of value × 10 + digit is exact in extended
-    // precision, so the first 18 digits are gathered in an integer, which
-    // is faster and gives the same value.
-    std::uint64_t exact = 0;
-    int exact_digits = 0;
-    const auto add_digit = [&](char c) {
-        if (exact_digits < 18) {
-            exact = exact * 10 + static_cast<std::uint64_t>(c - '0');
-            if (++exact_digits == 18)
-                digits = static_cast<long double>(exact);
-        } else {
-            digits = digits * 10 + (c - '0');
-        }
-    };
     while (is_digit(at(i)))
-        add_digit(token[i++]);
+        digits = digits * 10 + (token[i++] - '0');
     if (at(i) == '.') {
         ++i;
         for (; is_digit(at(i)); ++i, ++fraction_digits)
-            add_digit(token[i]);
+            digits = digits * 10 + (token[i] - '0');
     }
-    if (exact_digits < 18)
-        digits = static_cast<long double>(exact);
 
     std::uint32_t exponent = 0;
     if (at(i) == 'E' || at(i) == 'e') {

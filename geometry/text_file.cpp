@@ -293,30 +293,14 @@ bool TextFile::write_item(std::string_view item)
 
 void TextFile::write_text(std::string_view text) { write_item(text); }
 
-// The fields of a geometry file are formatted on the stack; only an unusual
-// width goes through the scratch string.
 void TextFile::write_integer(std::int32_t value, int width)
 {
-    char text[64];
-    if (max_integer_length(width) <= sizeof text) {
-        write_item({text, format_integer(text, value, width)});
-        return;
-    }
-    item_.clear();
-    append_integer(item_, value, width);
-    write_item(item_);
+    write_item(format_integer(value, width).view());
 }
 
 void TextFile::write_real(double value, int width, int decimals)
 {
-    char text[128];
-    if (max_real_length(width, decimals) <= sizeof text) {
-        write_item({text, format_real(text, value, width, decimals)});
-        return;
-    }
-    item_.clear();
-    append_real(item_, value, width, decimals);
-    write_item(item_);
+    write_item(format_real(value, width, decimals).view());
 }
 
 void TextFile::write_line_end() { write_item("\r\n"); }

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,7 +98,6 @@ private:
     std::int64_t size_ = -1;  // of a reader, when known
     Progress* progress_ = nullptr;
     Failure first_failure_;
-    std::string item_;  // scratch for formatting one number
 };
 
 }  // namespace geometry

@@ -19,7 +19,7 @@ void close_or_throw(platform::File& file)
 }  // namespace
 
 void copy_file(const std::string& source, const std::string& destination,
-               Outlets& outlets)
+               WindowInterface& window)
 {
     using platform::Access;
 
@@ -27,14 +27,14 @@ void copy_file(const std::string& source, const std::string& destination,
     // and refuses a read-only source the way the installer always has.
     platform::File from;
     if (platform::open_existing(source, Access::read_write, from) != 0) {
-        outlets.information("File not found - " + source);
+        window.information("File not found - " + source);
         return;
     }
     // Fails with a sharing conflict when the destination is the open source
     // (by any name), so a file is never emptied onto itself.
     platform::File to;
     if (platform::create_always(destination, Access::read_write, to) != 0) {
-        outlets.information("Cannot create - " + destination);
+        window.information("Cannot create - " + destination);
         close_or_throw(from);
         return;
     }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "install/outlets.h"
+#include "install/window_interface.h"
 
+#include <cstddef>
 #include <string>
 
 namespace install {
 
-inline constexpr std::size_t copy_block_size = 1000000;
+// A decimal million, not 2^20: the block the package has always copied in.
+inline constexpr std::size_t copy_block_size = 1'000'000;
 
 // Copies source to destination in blocks of copy_block_size bytes. A source
 // that cannot be opened or a destination that cannot be created is reported
-// through outlets.information ("File not found - " / "Cannot create - " and
+// through window.information ("File not found - " / "Cannot create - " and
 // the path) and skipped; a failed read, write or close throws
 // platform::IoError.
 void copy_file(const std::string& source, const std::string& destination,
-               Outlets& outlets);
+               WindowInterface& window);
 
 }  // namespace install

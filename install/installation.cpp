@@ -90,7 +90,7 @@ void write_configuration(const std::string& target)
 }  // namespace
 
 void install_package(const std::string& target_directory,
-                     const std::string& source_directory, Outlets& outlets)
+                     const std::string& source_directory, WindowInterface& window)
 {
     const std::string& target = target_directory;
     enter_target(target);
@@ -108,13 +108,13 @@ void install_package(const std::string& target_directory,
     for (const CopyEntry& entry : copy_list) {
         std::string destination = entry.fixed ? std::string(entry.destination)
                                                : target + std::string(entry.destination);
-        copy_file(prefix + std::string(entry.source_name), destination, outlets);
+        copy_file(prefix + std::string(entry.source_name), destination, window);
     }
 
-    outlets.information(
+    window.information(
         "Unzip manually fragment.zip peptide.zip and xyz.zip in the subdirectories of " + target);
-    outlets.information("Installation finished");
-    outlets.close_window();
+    window.information("Installation finished");
+    window.close_window();
 }
 
 }  // namespace install

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/outlets.h"
+#include "install/window_interface.h"
 
 #include <string>
 
@@ -11,6 +11,6 @@ namespace install {
 // target cannot be entered or made, the configuration file cannot be
 // written, or a copy fails while reading, writing or closing.
 void install_package(const std::string& target_directory,
-                     const std::string& source_directory, Outlets& outlets);
+                     const std::string& source_directory, WindowInterface& window);
 
 }  // namespace install

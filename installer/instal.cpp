@@ -16,6 +16,7 @@
 namespace {
 
 const QColor navy(0, 0, 128);
+constexpr char escape = 27;  // the character the Esc key types
 
 // Geometry is only set when it differs: the layout runs inside the paint
 // handler, and a same-value move or resize must not ask for another paint.
@@ -43,14 +44,6 @@ void set_height(QWidget* widget, int height)
         widget->resize(widget->width(), height);
 }
 
-// Every handler goes through the error box; Qt's signal arguments are not
-// needed by any of them.
-template <class Handler>
-auto handler(Handler action)
-{
-    return platform::guarded([action](auto&&...) { action(); });
-}
-
 // The whole window, every time: a navy field, then one stripe per column,
 // the last one a pixel beyond the right edge.
 void paint_background(QPainter& canvas, int width, int height)
@@ -65,9 +58,9 @@ void paint_background(QPainter& canvas, int width, int height)
     }
 }
 
-class WindowOutlets : public install::Outlets {
+class InstallerWindow : public install::WindowInterface {
 public:
-    explicit WindowOutlets(TForm1& form) : form_(form) {}
+    explicit InstallerWindow(TForm1& form) : form_(form) {}
     void information(const std::string& text) override
     {
         platform::show_information(QString::fromLocal8Bit(text));
@@ -101,14 +94,15 @@ TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
     // The background covers every pixel; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
-    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
-    connect(DirectoryListBox1, &DirectoryListBox::changed, this, handler([this] { DirectoryListBox1Change(); }));
-    connect(DirectoryListBox1, &QTreeWidget::itemClicked, this, handler([this] { DriveComboBox1Click(); }));
-    connect(DirectoryListBox1, &DirectoryListBox::mouseDown, this, handler([this] { DirectoryListBox1MouseDown(); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { Button2Click(); }));
-    connect(DriveComboBox1, &DriveComboBox::clicked, this, handler([this] { DriveComboBox1Click(); }));
-    connect(DriveComboBox1, &DriveComboBox::changed, this, handler([this] { DriveComboBox1Change(); }));
+    using platform::guarded;
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::changed, this, guarded([this] { DirectoryListBox1Change(); }));
+    connect(DirectoryListBox1, &QTreeWidget::itemClicked, this, guarded([this] { DriveComboBox1Click(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::mouseDown, this, guarded([this] { DirectoryListBox1MouseDown(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(DriveComboBox1, &DriveComboBox::clicked, this, guarded([this] { DriveComboBox1Click(); }));
+    connect(DriveComboBox1, &DriveComboBox::changed, this, guarded([this] { DriveComboBox1Change(); }));
 
     // A change of resolution without a window manager to resize us.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -177,8 +171,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this
-            && (key->key() == Qt::Key_Escape || key->text() == QChar(27))) {
-            platform::run_guarded([this] { FormKeyPress(27); });
+            && (key->key() == Qt::Key_Escape || key->text() == QChar(escape))) {
+            platform::run_guarded([this] { FormKeyPress(escape); });
             return true;
         }
     }
@@ -187,7 +181,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::FormKeyPress(char key)
 {
-    if (key == 27)
+    if (key == escape)
         close();
 }
 
@@ -220,8 +214,8 @@ void TForm1::DirectoryListBox1MouseDown()
 void TForm1::Button2Click()
 {
     const std::string target = Edit1->text().toLocal8Bit().toStdString();
-    WindowOutlets outlets(*this);
-    install::install_package(target, source_directory_, outlets);
+    InstallerWindow window(*this);
+    install::install_package(target, source_directory_, window);
 }
 
 void TForm1::DriveComboBox1Change()

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
 namespace geometry {
 namespace {
@@ -68,7 +67,7 @@ TEST(ParseInteger, MalformedTokensGiveZero)
     }
 }
 
-TEST(AppendInteger, RightAlignsAndWritesLongerNumbersWhole)
+TEST(FormatInteger, RightAlignsAndWritesLongerNumbersWhole)
 {
     struct Row {
         std::int32_t value;
@@ -82,12 +81,10 @@ TEST(AppendInteger, RightAlignsAndWritesLongerNumbersWhole)
         {-2, 0, "-2"},
         {0, 0, "0"},
         {INT32_MIN, 4, "-2147483648"},
+        {7, 100, "                                                               7"},  // cut to 64
     };
-    for (const Row& row : rows) {
-        std::string out = "|";
-        append_integer(out, row.value, row.width);
-        EXPECT_EQ(out, std::string("|") + row.text) << row.value;
-    }
+    for (const Row& row : rows)
+        EXPECT_EQ(format_integer(row.value, row.width).view(), row.text) << row.value;
 }
 
 }  // namespace

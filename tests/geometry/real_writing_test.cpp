@@ -4,7 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <string>
 
 namespace geometry {
 namespace {
@@ -20,14 +19,12 @@ template <std::size_t N>
 void expect_written(const Row (&rows)[N])
 {
     for (const Row& row : rows) {
-        std::string out = "|";
-        append_real(out, row.value, row.width, row.decimals);
-        EXPECT_EQ(out, std::string("|") + row.text)
+        EXPECT_EQ(format_real(row.value, row.width, row.decimals).view(), row.text)
             << row.value << " in " << row.width << " with " << row.decimals;
     }
 }
 
-TEST(AppendReal, FixedForm)
+TEST(FormatReal, FixedForm)
 {
     const Row rows[] = {
         {0.5, 12, 6, "    0.500000"},
@@ -46,11 +43,15 @@ TEST(AppendReal, FixedForm)
         {0.00015, 12, 4, "      0.0002"},
         {2.5, 4, 0, "   3"},                    // no point without decimals
         {1.5, 0, 1, "1.5"},
+        // The field's room ends at 64 characters: wider fields and more
+        // places are cut to what fits.
+        {-1.5, 70, 0, "                                                              -2"},
+        {-0x1p118, 0, 40, "-332306998946228968000000000000000000.0000000000000000000000000"},
     };
     expect_written(rows);
 }
 
-TEST(AppendReal, SeventeenPlacesTiesToEvenThenHalfUp)
+TEST(FormatReal, SeventeenPlacesTiesToEvenThenHalfUp)
 {
     const Row rows[] = {
         // 0.1234565 is held a little below; 17 places give ...6500000.
@@ -65,7 +66,7 @@ TEST(AppendReal, SeventeenPlacesTiesToEvenThenHalfUp)
     expect_written(rows);
 }
 
-TEST(AppendReal, ExponentFormFrom2To120)
+TEST(FormatReal, ExponentFormFrom2To120)
 {
     const double below = std::nextafter(0x1p120, 0.0);  // 2^120 - 2^67
     const Row rows[] = {
@@ -89,7 +90,7 @@ TEST(AppendReal, ExponentFormFrom2To120)
     expect_written(rows);
 }
 
-TEST(AppendReal, InfinitiesAndNan)
+TEST(FormatReal, InfinitiesAndNan)
 {
     const Row rows[] = {
         {HUGE_VAL, 12, 6, "        +Inf"},

@@ -25,12 +25,12 @@ void PrintTo(const Case& row, std::ostream* out)
 
 class FileCopy : public ::testing::Test {
 protected:
-    void copy() { install::copy_file(source.string(), destination.string(), outlets); }
+    void copy() { install::copy_file(source.string(), destination.string(), window); }
 
     void SetUp() override { event_log().clear(); }
 
     testing_support::TempFolder temp;
-    RecordingOutlets outlets;
+    RecordingWindow window;
     fs::path folder = temp.path();
     fs::path source = folder / "source.bin";
     fs::path destination = folder / "destination.bin";

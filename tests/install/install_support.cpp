@@ -118,12 +118,12 @@ std::vector<std::string>& event_log()
     return log;
 }
 
-void RecordingOutlets::information(const std::string& text)
+void RecordingWindow::information(const std::string& text)
 {
     event_log().push_back("information: " + text);
 }
 
-void RecordingOutlets::close_window() { event_log().push_back("close window"); }
+void RecordingWindow::close_window() { event_log().push_back("close window"); }
 
 SystemCallTrace::SystemCallTrace(Faults faults)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the install tests: files by content, and one event log that the
-// outlets and the traced system calls write to.
+// recording window and the traced system calls write to.
 
-#include "install/outlets.h"
+#include "install/window_interface.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -23,7 +23,7 @@ std::string pattern(std::size_t size, unsigned seed);
 // SystemCallTrace "read <n>", "write <n>", "write <n> of <m>", "close <name>".
 std::vector<std::string>& event_log();
 
-class RecordingOutlets : public install::Outlets {
+class RecordingWindow : public install::WindowInterface {
 public:
     void information(const std::string& text) override;
     void close_window() override;

@@ -115,7 +115,7 @@ protected:
 
     void install(const std::string& target, const std::string& source = "c:\\package")
     {
-        install::install_package(target, source, outlets);
+        install::install_package(target, source, window);
     }
 
     fs::path installed(const PackageFile& file, const fs::path& target) const
@@ -152,7 +152,7 @@ protected:
     }
 
     // Messages and the close request only, without traced system calls.
-    static Events outlet_events()
+    static Events window_events()
     {
         Events events;
         std::copy_if(event_log().begin(), event_log().end(), std::back_inserter(events),
@@ -161,7 +161,7 @@ protected:
     }
 
     Sandbox sandbox;
-    RecordingOutlets outlets;
+    RecordingWindow window;
     fs::path c = sandbox.drive('c');
 };
 
@@ -447,7 +447,7 @@ TEST_F(Installation, PathsOverMaxPathAreRefusedWhole)
 
     install(target);
 
-    EXPECT_THAT(outlet_events(), ElementsAreArray(then_closing({"information: Cannot create - " + target + "\\zun95.exe",
+    EXPECT_THAT(window_events(), ElementsAreArray(then_closing({"information: Cannot create - " + target + "\\zun95.exe",
                                                                 "information: Cannot create - " + target + "\\peptide\\peptide.zip",
                                                                 "information: Cannot create - " + target + "\\fragment\\fragment.zip",
                                                                 "information: Cannot create - " + target + "\\xyz\\xyz.zip",
@@ -533,7 +533,7 @@ TEST_P(ConfigurationFaults, EndTheRunInTheTarget)
     }
 
     EXPECT_EQ(code, GetParam().code);
-    EXPECT_TRUE(outlet_events().empty());
+    EXPECT_TRUE(window_events().empty());
     EXPECT_EQ(platform::paths::current_directory(), "c:\\zun95");
     EXPECT_FALSE(fs::exists(target / "zun95.exe"));
     EXPECT_FALSE(fs::exists(target / "peptide"));
@@ -574,7 +574,7 @@ TEST_F(Installation, CopyErrorEndsTheRunWithoutClosingMessages)
     }
 
     EXPECT_EQ(code, 1117);
-    EXPECT_TRUE(outlet_events().empty());
+    EXPECT_TRUE(window_events().empty());
     EXPECT_EQ(fs::file_size(c / "zun95" / "CONFIG.ZUN"), 187u);
     EXPECT_EQ(fs::file_size(c / "zun95" / "zun95.exe"), 0u);
     EXPECT_FALSE(fs::exists(c / "zun95" / "peptide" / "peptide.zip"));

@@ -517,4 +517,4 @@ void InstallerWindowTest::installErrorLeavesTheWindowOpen()
 }
 
 QTEST_MAIN(InstallerWindowTest)
-#include "window_qtest.moc"
+#include "window_test.moc"

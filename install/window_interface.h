@@ -6,9 +6,9 @@
 
 namespace install {
 
-class Outlets {
+class WindowInterface {
 public:
-    virtual ~Outlets() = default;
+    virtual ~WindowInterface() = default;
     // Modal: returns when the user has closed the message.
     virtual void information(const std::string& text) = 0;
     virtual void close_window() = 0;
