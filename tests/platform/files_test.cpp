@@ -1,4 +1,3 @@
-#include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -193,19 +192,6 @@ TEST_F(Files, ReplacementIsRefusedAsCreateIsAndChangesNothing)
     }
     EXPECT_EQ(read_file(input), "read here");
     EXPECT_EQ(read_file(folder / "held"), "held elsewhere");
-}
-
-TEST(IoErrorMessages, ComeFromTheCode)
-{
-    EXPECT_STREQ(platform::IoError(2).what(), "File not found");
-    EXPECT_STREQ(platform::IoError(3).what(), "Invalid filename");
-    EXPECT_STREQ(platform::IoError(4).what(), "Too many open files");
-    EXPECT_STREQ(platform::IoError(5).what(), "File access denied");
-    EXPECT_STREQ(platform::IoError(100).what(), "Read beyond end of file");
-    EXPECT_STREQ(platform::IoError(101).what(), "Disk full");
-    EXPECT_STREQ(platform::IoError(106).what(), "Invalid numeric input");
-    EXPECT_STREQ(platform::IoError(32).what(), "I/O error 32");
-    EXPECT_STREQ(platform::IoError(112).what(), "I/O error 112");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "tests/support/modals.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace testing_support {
+
+void answering_modals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
+{
+    // Often enough for a test, and no busy loop to starve a window manager
+    // or the X server of a shared machine.
+    QTimer timer;
+    timer.setInterval(10);
+    bool answering = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (answering || !modal || !modal->isVisible())
+            return;
+        answering = true;
+        answer(modal);
+        answering = false;
+    });
+    timer.start();
+    action();
+}
+
+void type_and_confirm(QFileDialog* dialog, const QString& name)
+{
+    // The name box has the focus when the dialog opens.
+    QWidget* name_box = dialog->focusWidget();
+    if (!qobject_cast<QLineEdit*>(name_box)) {
+        qWarning("%s: the focus is not in a name box", qPrintable(dialog->objectName()));
+        dialog->reject();
+        return;
+    }
+    QTest::keyClick(name_box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name_box, name);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+}  // namespace testing_support
