@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+namespace tool {
+
 namespace {
 
 constexpr int progress_delay_ms = 500;  // shorter runs show no progress window
@@ -143,3 +145,5 @@ geometry::RunResult run_in_background(QWidget* window, const geometry::RunInputs
         std::rethrow_exception(error);
     return result;
 }
+
+}  // namespace tool

@@ -29,9 +29,12 @@ void answering_modals(const std::function<void()>& action, const std::function<v
 
 void type_and_confirm(QFileDialog* dialog, const QString& name)
 {
-    // The name box has the focus when the dialog opens.
-    QWidget* name_box = dialog->focusWidget();
-    if (!qobject_cast<QLineEdit*>(name_box)) {
+    // The name box has the focus once the dialog is the active window, as
+    // a user's click on it makes it; only then does the dialog take typing
+    // as a user's (a name typed replaces the one proposed).
+    QApplication::setActiveWindow(dialog);
+    QWidget* name_box = QTest::qWaitForWindowActive(dialog) ? dialog->focusWidget() : nullptr;
+    if (!qobject_cast<QLineEdit*>(name_box) || !name_box->hasFocus()) {
         qWarning("%s: the focus is not in a name box", qPrintable(dialog->objectName()));
         dialog->reject();
         return;
