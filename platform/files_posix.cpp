@@ -182,13 +182,8 @@ int open_shared(std::string_view path, Names names, Access access, Opening how, 
     int fd = create ? open_or_create(native, flags) : ::open(native.c_str(), flags);
     if (fd >= 0)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (fd < 0) {
-        // A folder cannot be opened as a file on Windows either.
-        struct stat st {};
-        if (errno != EISDIR || ::stat(native.c_str(), &st) != 0)
-            return windows_code(errno, native);
-        return code::access_denied;
-    }
+    if (fd < 0)
+        return windows_code(errno, native);  // a folder (EISDIR) is refused with 5, as on Windows
 
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

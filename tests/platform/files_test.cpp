@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,13 @@
 
 using platform::Access;
 using platform::File;
+using platform_test::write_all;
 using testing_support::read_file;
-using testing_support::TempFolder;
 using testing_support::write_file;
 
 namespace {
 
-class Files : public ::testing::Test {
-protected:
-    TempFolder folder;
-    std::string input = folder / "input.geom";
-};
+using Files = platform_test::FileTest;
 
 // Every handle shares its file for reading only.
 struct SharingCase {
@@ -119,13 +116,6 @@ TEST_F(Files, EmptyPathWithoutStandardInputFailsEveryRead)
     std::size_t done = 0;
     EXPECT_EQ(file.read(buffer, sizeof buffer, done), 6);
     EXPECT_EQ(file.close(), 0);
-}
-
-void write_all(File& file, const std::string& bytes)
-{
-    std::size_t done = 0;
-    ASSERT_EQ(file.write(bytes.data(), bytes.size(), done), 0);
-    ASSERT_EQ(done, bytes.size());
 }
 
 TEST_F(Files, ReplacementKeepsTheOldFileUntilFinished)
