@@ -87,6 +87,10 @@ QString program_title(const QString& executable_path)
 Application::Application(int argc, char** argv) : QApplication(program_name_only(argc, argv), name_only)
 {
     keep_no_settings();
+    // The desktop entries are named after the programs (frameturn.desktop):
+    // Wayland matches a window to its entry by this name, as X11 does by the
+    // window's class, which is the program's name too.
+    setDesktopFileName(applicationName());
     current_decimal_symbol = read_decimal_symbol();
     // Not Qt's application display name: that would be added to every
     // window's caption, and the window's caption is its design's alone.

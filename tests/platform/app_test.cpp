@@ -53,7 +53,7 @@ class AppTest : public QObject {
 private slots:
     void program_title_data();
     void program_title();
-    void title_comes_from_the_program_file();
+    void names_come_from_the_program_file();
     void decimal_symbol_follows_the_system_locale();
     void error_box();
     void message_dialogs_data();
@@ -89,9 +89,11 @@ void AppTest::program_title()
     QCOMPARE(platform::program_title(path), title);
 }
 
-void AppTest::title_comes_from_the_program_file()
+void AppTest::names_come_from_the_program_file()
 {
     QCOMPARE(platform::Application::title(), QStringLiteral("app_tests"));
+    // Wayland's application id, which names the desktop entry (frameturn.desktop).
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("app_tests"));
 }
 
 // Run once per locale by CTest, which names the expected symbol.

@@ -686,7 +686,7 @@ void WindowTest::cancel_a_long_run()
     };
     testing_support::Failsafe failsafe(close_feed);
     const QByteArray part = one_bond_table_geometry.repeated(20);
-    QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
+    QCOMPARE(::write(feed, part.constData(), std::size_t(part.size())), ssize_t(part.size()));
     const QString output = dir_->filePath("out.geom");
     write(output, "an old file, replaced without a question");
     form_.Edit2->setText(fifo);
@@ -706,14 +706,14 @@ void WindowTest::cancel_a_long_run()
         QVERIFY(window->isVisible());
         QVERIFY(!window->cancel_button->isEnabled());
         // The run stops at its next block.
-        QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
+        QCOMPARE(::write(feed, part.constData(), std::size_t(part.size())), ssize_t(part.size()));
     });
     save(output);  // and no message after it
     close_feed();
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(cancelled);
-    QCOMPARE(amount, QString("%1 kB read").arg(part.size() / 1000.0, 0, 'f', 1));
+    QCOMPARE(amount, QString("%1 kB read").arg(double(part.size()) / 1000.0, 0, 'f', 1));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::System), QStringList{"in.fifo"});
 
     // The window works as before.
