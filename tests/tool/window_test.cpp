@@ -295,6 +295,7 @@ void WindowTest::click(QAbstractButton* button)
 // which must change nothing, also for the first window shown.
 void WindowTest::window()
 {
+    QCOMPARE(form_.window->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_.window->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form_.window->windowHandle()->title(), QStringLiteral("Form1"));
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
