@@ -27,7 +27,7 @@ void answering_modals(const std::function<void()>& action, const std::function<v
     action();
 }
 
-void type_and_confirm(QFileDialog* dialog, const QString& name)
+bool type_name(QFileDialog* dialog, const QString& name)
 {
     // The name box has the focus once the dialog is the active window, as
     // a user's click on it makes it; only then does the dialog take typing
@@ -36,12 +36,19 @@ void type_and_confirm(QFileDialog* dialog, const QString& name)
     QWidget* name_box = QTest::qWaitForWindowActive(dialog) ? dialog->focusWidget() : nullptr;
     if (!qobject_cast<QLineEdit*>(name_box) || !name_box->hasFocus()) {
         qWarning("%s: the focus is not in a name box", qPrintable(dialog->objectName()));
-        dialog->reject();
-        return;
+        return false;
     }
     QTest::keyClick(name_box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name_box, name);
-    static_cast<QDialog*>(dialog)->accept();
+    return true;
+}
+
+void type_and_confirm(QFileDialog* dialog, const QString& name)
+{
+    if (type_name(dialog, name))
+        static_cast<QDialog*>(dialog)->accept();
+    else
+        dialog->reject();
 }
 
 }  // namespace testing_support

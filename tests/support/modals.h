@@ -18,7 +18,12 @@ namespace testing_support {
 void answering_modals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer);
 
 // What a user does in a file dialog: types `name` into its name box over
-// whatever it proposes, then confirms it as the dialog's button does.
+// whatever it proposes. False, with a warning, when the name box cannot have
+// the focus.
+bool type_name(QFileDialog* dialog, const QString& name);
+
+// Types `name`, then confirms it as the dialog's button does; a dialog whose
+// name box cannot have the focus is cancelled.
 void type_and_confirm(QFileDialog* dialog, const QString& name);
 
 }  // namespace testing_support

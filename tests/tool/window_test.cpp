@@ -27,7 +27,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <functional>
@@ -421,9 +420,17 @@ void WindowTest::choose_file()
     write(existing, one_bond_table_geometry);
     QTest::keyClicks(form_.Edit2, "typed by hand");
 
+    // A name typed into a cancelled dialog is not proposed the next time.
+    modals_.expect([](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog && testing_support::type_name(dialog, "typed, then cancelled.geom"));
+        dialog->reject();
+    });
+    click(form_.Button1);
     QString proposed;
     modals_.expect(cancel(&proposed));
     click(form_.Button1);
+    QCOMPARE(proposed, QDir::currentPath());  // its folder, and no name
     QCOMPARE(form_.Edit2->text(), QStringLiteral("typed by hand"));
 
     modals_.expect(confirm("OpenDialog1", existing));
