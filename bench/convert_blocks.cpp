@@ -1,34 +1,14 @@
 // The conversion run as the windows run it, with a chosen block size, so the
-// benchmark can time the 128-byte path on its own; "watched" adds a progress
-// observer that does per block what the windows' does.
+// benchmark can time the 128-byte path on its own; "watched" adds the
+// windows' progress observer.
 // usage: convert_blocks BLOCK_SIZE INPUT OUTPUT [watched]
 
 #include "geometry/conversion_run.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-
-namespace {
-
-class Watch : public geometry::Progress {
-public:
-    bool carry_on(std::int64_t bytes_read, std::int64_t input_size) override
-    {
-        bytes_.store(bytes_read, std::memory_order_relaxed);
-        size_.store(input_size, std::memory_order_relaxed);
-        return !cancelled_.load(std::memory_order_relaxed);
-    }
-
-private:
-    std::atomic<std::int64_t> bytes_{0};
-    std::atomic<std::int64_t> size_{-1};
-    std::atomic<bool> cancelled_{false};
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,7 +22,7 @@ int main(int argc, char** argv)
     inputs.angle_text = "33.3";
     inputs.axis = geometry::Axis::z;
     inputs.layout = geometry::AtomLayout::bond_table;
-    Watch watch;
+    geometry::WatchedProgress watch;  // as the windows watch a run
     try {
         geometry::RunOptions options{geometry::Counting::on, std::strtoul(argv[1], nullptr, 10)};
         if (argc == 5)

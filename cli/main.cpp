@@ -29,15 +29,6 @@ char locale_decimal_symbol()
     return '.';
 }
 
-// As the error box shows it: a full stop after a message that does not
-// already end in one.
-std::string with_full_stop(std::string message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
-}
-
 // Where a script learns why the output ends before the input did.
 std::string early_end(const geometry::RunResult& result)
 {
@@ -110,7 +101,7 @@ int main(int argc, char** argv)
             progress->clear();
         if (result.end == geometry::RunEnd::write_failed) {
             // Only a file written directly gets here: a replacement refuses to close.
-            std::fprintf(stderr, "%s\n", with_full_stop(platform::io_error_message(result.code)).c_str());
+            std::fprintf(stderr, "%s\n", platform::with_full_stop(platform::io_error_message(result.code)).c_str());
             return 1;
         }
         std::FILE* report = line.inputs.output_to_standard_output ? stderr : stdout;
@@ -124,7 +115,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         if (progress)
             progress->clear();
-        std::fprintf(stderr, "%s\n", with_full_stop(error.what()).c_str());
+        std::fprintf(stderr, "%s\n", platform::with_full_stop(error.what()).c_str());
         return 1;
     }
 }

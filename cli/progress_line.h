@@ -18,7 +18,7 @@ namespace cli {
 // The line's text for `bytes` read of `size` (-1: unknown) in `seconds`.
 std::string progress_text(std::int64_t bytes, std::int64_t size, double seconds);
 
-class ProgressLine : public geometry::Progress {
+class ProgressLine final : public geometry::Progress {
 public:
     using Clock = std::chrono::steady_clock;
 

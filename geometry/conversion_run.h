@@ -33,6 +33,9 @@ enum class Counting { on, off };
 
 // Atom lines missing at the end of the input are written as zero atoms, but
 // past this many atoms of one geometry the run stops at the end of the input.
+// It bounds what a damaged count writes: 2147483647 zero atoms would be 176 GB
+// of 82-byte bond-table lines, 100,000 are 8.2 MB. Whatever the limit, a
+// geometry cut short loses nothing the input held.
 inline constexpr std::int32_t completion_limit = 100000;
 
 struct RunOptions {

@@ -118,7 +118,7 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
         return;
     first_failure_ = {code, item, 0};
     if (mode_ == Mode::reading) {
-        auto begin = buffer_.begin();
+        const char* begin = buffer_.data();
         first_failure_.line = lines_before_block_ + std::count(begin, begin + position_, '\n') + 1;
     }
 }
@@ -127,7 +127,7 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
 
 bool TextFile::fill()
 {
-    lines_before_block_ += std::count(buffer_.begin(), buffer_.begin() + filled_, '\n');
+    lines_before_block_ += std::count(buffer_.data(), buffer_.data() + filled_, '\n');
     position_ = filled_ = 0;
     if (mode_ != Mode::reading)
         return false;
@@ -155,13 +155,13 @@ bool TextFile::copy_line_to(TextFile& output)
     while (position_ < filled_ || fill()) {
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
-        const char* line_feed = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+        const char* line_feed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
         const char* stop = line_feed ? line_feed : end;
         position_ = static_cast<std::size_t>(stop - buffer_.data());
         // A CR before the LF belongs to the line end, and any other CR is
         // dropped: either way no CR reaches the text.
         for (const char* run = begin; run < stop;) {
-            const char* cr = static_cast<const char*>(std::memchr(run, '\r', stop - run));
+            const char* cr = static_cast<const char*>(std::memchr(run, '\r', static_cast<std::size_t>(stop - run)));
             const char* run_end = cr ? cr : stop;
             if (!output.write_item({run, static_cast<std::size_t>(run_end - run)}))
                 return false;  // the rest could only be thrown away, maybe forever

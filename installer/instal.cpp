@@ -7,11 +7,11 @@
 #include "platform/app.h"
 #include "platform/paths.h"
 
-#include "ui_instal.h"
-
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+
+namespace installer {
 
 namespace {
 
@@ -51,7 +51,7 @@ void paint_background(QPainter& canvas, int width, int height)
     canvas.fillRect(0, 0, width, height, navy);
     const int cy = height / 2;
     for (int x = 0; x <= width; ++x) {
-        const installer::Column column = installer::column(x, width, height);
+        const Column column = installer::column(x, width, height);
         if (column.half_height > 0)
             canvas.fillRect(x, cy - column.half_height + 1, 1, 2 * column.half_height,
                             QColor(column.red, 0, column.blue));
@@ -76,15 +76,7 @@ private:
 TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), screen_size_(std::move(screen_size))
 {
-    Ui::TForm1 design;
-    design.setupUi(this);
-    Edit1 = design.Edit1;
-    Button1 = design.Button1;
-    DirectoryListBox1 = design.DirectoryListBox1;
-    DriveComboBox1 = design.DriveComboBox1;
-    Button2 = design.Button2;
-    Button3 = design.Button3;
-    Label1 = design.Label1;
+    setupUi(this);
 
     // The window font of every control but the caption, whose own font is
     // in its style sheet. Pixel sizes, as designed at 96 pixels per inch.
@@ -222,3 +214,5 @@ void TForm1::DriveComboBox1Change()
 {
     DirectoryListBox1->setDrive(DriveComboBox1->drive());
 }
+
+}  // namespace installer

@@ -3,19 +3,20 @@
 // stripes, the target field with its caption and buttons in the centre, and
 // two browse panes to pick the target by mouse.
 
+#include "ui_instal.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <string>
 
-class QLabel;
-class QLineEdit;
 class QPainter;
-class QPushButton;
-class DirectoryListBox;
-class DriveComboBox;
 
-class TForm1 : public QWidget {
+namespace installer {
+
+// Form1: the design's controls are members (Edit1, Button1, DirectoryListBox1,
+// DriveComboBox1, Button2, Button3, Label1).
+class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 public:
     // The size the window fills and centres its controls in: the screen's,
@@ -27,14 +28,6 @@ public:
 
     // The process's current directory when the window was created, DOS form.
     const std::string& source_directory() const { return source_directory_; }
-
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    DirectoryListBox* DirectoryListBox1;
-    DriveComboBox* DriveComboBox1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLabel* Label1;
 
     // At creation (no canvas): layout and capture of the source directory.
     // At every repaint: layout, then the whole background.
@@ -60,3 +53,5 @@ private:
     bool created_ = false;
     std::string source_directory_;
 };
+
+}  // namespace installer

@@ -4,9 +4,9 @@
 int main(int argc, char** argv)
 {
     platform::Application application(argc, argv);
-    TForm1 form;
+    installer::TForm1 Form1;
     // A borderless maximized window covers the whole screen; a window manager
     // would maximize to its work area instead and fight the layout.
-    form.showFullScreen();
+    Form1.showFullScreen();
     return application.exec();
 }

@@ -84,16 +84,13 @@ QString program_title(const QString& executable_path)
     return name;
 }
 
-QString with_full_stop(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QChar(u'.'))
-        return message + u'.';
-    return message;
-}
-
 Application::Application(int argc, char** argv) : QApplication(program_name_only(argc, argv), name_only)
 {
     keep_no_settings();
+    // The desktop entries are named after the programs (frameturn.desktop):
+    // Wayland matches a window to its entry by this name, as X11 does by the
+    // window's class, which is the program's name too.
+    setDesktopFileName(applicationName());
     current_decimal_symbol = read_decimal_symbol();
     // Not Qt's application display name: that would be added to every
     // window's caption, and the window's caption is its design's alone.
@@ -117,9 +114,9 @@ bool Application::event(QEvent* event)
     return QApplication::event(event);
 }
 
-void show_error_box(const QString& message)
+void show_error_box(const std::string& message)
 {
-    show_box(QMessageBox::Critical, running_title, with_full_stop(message));
+    show_box(QMessageBox::Critical, running_title, QString::fromLocal8Bit(with_full_stop(message)));
 }
 
 void show_message_dialog(const QString& text)
@@ -134,17 +131,14 @@ void show_information(const QString& text)
 
 void run_guarded(const std::function<void()>& action)
 {
-    // Messages are 8-bit text in the system's encoding, as file names are.
     try {
         action();
-    } catch (const Error& error) {
-        show_error_box(QString::fromLocal8Bit(error.what()));
     } catch (const std::bad_alloc&) {
-        show_error_box(QStringLiteral("Out of memory"));
+        show_error_box("Out of memory");
     } catch (const std::exception& error) {
-        show_error_box(QString::fromLocal8Bit(error.what()));
+        show_error_box(error.what());
     } catch (...) {
-        show_error_box(QStringLiteral("Unknown error"));
+        show_error_box("Unknown error");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -16,10 +17,6 @@ namespace platform {
 // the file name without folder and from its first "." on, every character
 // after the first in lower case, the first as it is.
 QString program_title(const QString& executable_path);
-
-// "File not found" -> "File not found."; a message whose last character
-// sorts at or before "." in character-code order is left alone.
-QString with_full_stop(const QString& message);
 
 class Application : public QApplication {
 public:
@@ -38,8 +35,10 @@ protected:
     bool event(QEvent* event) override;
 };
 
-// Modal, stop icon, one "OK", captioned with the program title.
-void show_error_box(const QString& message);
+// Modal, stop icon, one "OK", captioned with the program title; the
+// message is 8-bit text in the system's encoding, as file names are, and
+// gets its full stop by platform::with_full_stop.
+void show_error_box(const std::string& message);
 // Modal, no icon, one "OK" (default and cancel), caption the program title,
 // centred, word-wrapped to at most half the screen's width.
 void show_message_dialog(const QString& text);

@@ -16,6 +16,13 @@ std::string io_error_message(int code)
     }
 }
 
+std::string with_full_stop(std::string message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
 IoError::IoError(int code) : Error(io_error_message(code)), code_(code) {}
 
 }  // namespace platform

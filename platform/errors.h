@@ -26,6 +26,12 @@ private:
 
 std::string io_error_message(int code);
 
+// A message as the error box shows it, in the system's 8-bit encoding:
+// "File not found" -> "File not found."; a message whose last character
+// sorts at or before "." in character-code order ("Done.", "a-", "Stop!")
+// is left alone. Any byte of a non-ASCII character sorts after ".".
+std::string with_full_stop(std::string message);
+
 // Windows error codes used across the programs.
 namespace code {
 inline constexpr int file_not_found = 2;

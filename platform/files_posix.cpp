@@ -2,8 +2,8 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/readers.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,23 +11,24 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
-#include <mutex>
 #include <pthread.h>
 #include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-int system_read(int fd, void* buffer, std::size_t size, std::size_t& done)
+// One read or write; a call that a signal interrupted before it moved
+// anything is made again.
+template <class Call>
+int transfer(Call call, std::size_t& done)
 {
     done = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, size);
+        const ssize_t n = call();
         if (n >= 0) {
             done = static_cast<std::size_t>(n);
             return 0;
@@ -37,18 +38,14 @@ int system_read(int fd, void* buffer, std::size_t size, std::size_t& done)
     }
 }
 
+int system_read(int fd, void* buffer, std::size_t size, std::size_t& done)
+{
+    return transfer([&] { return ::read(fd, buffer, size); }, done);
+}
+
 int system_write(int fd, const void* buffer, std::size_t size, std::size_t& done)
 {
-    done = 0;
-    for (;;) {
-        ssize_t n = ::write(fd, buffer, size);
-        if (n >= 0) {
-            done = static_cast<std::size_t>(n);
-            return 0;
-        }
-        if (errno != EINTR)
-            return windows_code(errno);
-    }
+    return transfer([&] { return ::write(fd, buffer, size); }, done);
 }
 
 // The descriptor is gone even when close reports an error; EINTR is no
@@ -94,35 +91,14 @@ Lock take_sharing_lock(int fd, Access access)
     return Lock::unlocked;
 }
 
-// The descriptors of every handle we hold with read access, the standard
-// input included once it is opened. Locks cannot tell our own handles
-// apart when locking fails, so a create compares with these first.
-std::mutex readers_mutex;
-std::vector<int> readers;
-
-void remember_reader(int fd)
-{
-    std::lock_guard guard(readers_mutex);
-    readers.push_back(fd);
-}
-
-void forget_reader(int fd)
-{
-    std::lock_guard guard(readers_mutex);
-    auto found = std::find(readers.begin(), readers.end(), fd);
-    if (found != readers.end())
-        readers.erase(found);
-}
-
+// Locks cannot tell this process's own handles apart, and some file systems
+// have none.
 bool read_by_this_process(const struct stat& file)
 {
-    std::lock_guard guard(readers_mutex);
-    for (int fd : readers) {
+    return readers::any([&file](int fd) {
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
-            return true;
-    }
-    return false;
+        return ::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+    });
 }
 
 int open_flags(Access access)
@@ -182,13 +158,8 @@ int open_shared(std::string_view path, Names names, Access access, Opening how, 
     int fd = create ? open_or_create(native, flags) : ::open(native.c_str(), flags);
     if (fd >= 0)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (fd < 0) {
-        // A folder cannot be opened as a file on Windows either.
-        struct stat st {};
-        if (errno != EISDIR || ::stat(native.c_str(), &st) != 0)
-            return windows_code(errno, native);
-        return code::access_denied;
-    }
+    if (fd < 0)
+        return windows_code(errno, native);  // a folder (EISDIR) is refused with 5, as on Windows
 
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -231,7 +202,7 @@ int open_standard_stream(int standard_fd, Access access, File& file)
         }
     }
     if (fd >= 0 && access != Access::write)
-        remember_reader(fd);
+        readers::remember(fd);
     file = File(fd);
     return 0;
 }
@@ -284,7 +255,7 @@ int File::close()
     handle_ = -1;
     if (fd < 0)
         return 0;  // a missing standard input closes without complaint
-    forget_reader(fd);
+    readers::forget(fd);
     // Closing a descriptor releases its open-file-description lock with it.
     return system_calls().close(fd);
 }
@@ -312,7 +283,7 @@ int open_existing(std::string_view path, Access access, File& file, Names names)
     if (int code = open_shared(path, names, access, Opening::existing, fd))
         return code;
     if (access != Access::write)
-        remember_reader(fd);
+        readers::remember(fd);
     file = File(fd);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/readers.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
@@ -13,7 +14,6 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -47,26 +47,6 @@ int system_close(NativeHandle handle) { return ::CloseHandle(handle) ? 0 : last_
 
 bool standard_input_forgotten = false;
 
-// Sharing keeps every other handle from writing a file we read, but the
-// standard streams were opened by whoever started us, with a sharing of
-// their choice. So a create and the standard output compare the file with
-// every handle we read from before anything is emptied or written.
-std::mutex readers_mutex;
-std::vector<NativeHandle> readers;
-
-void remember_reader(NativeHandle handle)
-{
-    std::lock_guard guard(readers_mutex);
-    readers.push_back(handle);
-}
-
-void forget_reader(NativeHandle handle)
-{
-    std::lock_guard guard(readers_mutex);
-    auto found = std::find(readers.begin(), readers.end(), handle);
-    if (found != readers.end())
-        readers.erase(found);
-}
 
 bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
 {
@@ -79,14 +59,11 @@ bool read_by_this_process(NativeHandle handle)
     BY_HANDLE_FILE_INFORMATION file;
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file))
         return false;
-    std::lock_guard guard(readers_mutex);
-    for (NativeHandle reader : readers) {
+    return readers::any([&file](NativeHandle reader) {
         BY_HANDLE_FILE_INFORMATION other;
-        if (::GetFileType(reader) == FILE_TYPE_DISK && ::GetFileInformationByHandle(reader, &other)
-            && same_file(file, other))
-            return true;
-    }
-    return false;
+        return ::GetFileType(reader) == FILE_TYPE_DISK && ::GetFileInformationByHandle(reader, &other)
+            && same_file(file, other);
+    });
 }
 
 DWORD desired_access(Access access)
@@ -164,7 +141,7 @@ int File::close()
     handle_ = no_handle;
     if (handle == no_handle)
         return 0;  // a missing standard stream closes without complaint
-    forget_reader(handle);
+    readers::forget(handle);
     return system_calls().close(handle);
 }
 
@@ -180,7 +157,7 @@ int open_existing(std::string_view path, Access access, File& file, Names names)
         return code;
     }
     if (handle != no_handle && access != Access::write)
-        remember_reader(handle);
+        readers::remember(handle);
     file = File(handle);
     return 0;
 }
@@ -205,7 +182,7 @@ int create_always(std::string_view path, Access access, File& file, Names names)
         return refusal;
     }
     if (access != Access::write)
-        remember_reader(handle);
+        readers::remember(handle);
     file = File(handle);
     return 0;
 }

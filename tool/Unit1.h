@@ -1,39 +1,29 @@
 #pragma once
-// The tool window: its controls hold the inputs of a conversion run, and
-// "Save file" starts one.
-//
-// One source, two programs. frameturn has the "Bond Table" check box, counts
-// the geometries and reports the count; frameturnb, built with FRAMETURNB
-// defined, always uses the bond-table layout, reports nothing and has a
-// window of its own size and place.
+// The tool window of frameturn and frameturnb, Form1: its controls hold the
+// inputs of a conversion run, and "Save file" starts one. The design's
+// controls are members (Edit1, RadioButton1, ... Button2, and CheckBox1
+// where the design has it); tool/build.h says how the builds differ.
+
+#include "tool/build.h"
+#include "tool/file_dialog.h"
 
 #include <QWidget>
 
-class QCheckBox;
-class QFileDialog;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+namespace tool {
 
-class TForm1 : public QWidget {
-    Q_OBJECT
-
+template <class Build>
+class TForm1 : public QWidget, public Build::Design {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    QFileDialog* OpenDialog1;
-    QLineEdit* Edit1;  // angle in degrees
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QLineEdit* Edit2;  // input path
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QFileDialog* SaveDialog1;
-#ifndef FRAMETURNB
-    QCheckBox* CheckBox1;
-#endif
+    FileDialog OpenDialog1;
+    FileDialog SaveDialog1;
 
     void Button1Click();  // "Choose file"
     void Button2Click();  // "Save file"
 };
+
+extern template class TForm1<Frameturn>;
+extern template class TForm1<Frameturnb>;
+
+}  // namespace tool

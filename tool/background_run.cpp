@@ -8,39 +8,17 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <thread>
 
+namespace tool {
+
 namespace {
 
 constexpr int progress_delay_ms = 500;  // shorter runs show no progress window
 constexpr int refresh_ms = 100;
-
-// Filled in by the worker at every block, read by the window's thread.
-class Watch : public geometry::Progress {
-public:
-    bool carry_on(std::int64_t bytes_read, std::int64_t input_size) override
-    {
-        bytes_.store(bytes_read, std::memory_order_relaxed);
-        size_.store(input_size, std::memory_order_relaxed);
-        return !cancelled_.load(std::memory_order_relaxed);
-    }
-
-    void show_in(ProgressWindow& window) const
-    {
-        window.show_amount(bytes_.load(std::memory_order_relaxed), size_.load(std::memory_order_relaxed));
-    }
-
-    void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
-
-private:
-    std::atomic<std::int64_t> bytes_{0};
-    std::atomic<std::int64_t> size_{-1};
-    std::atomic<bool> cancelled_{false};
-};
 
 // Swallows the user's input to one window, closing included, as a modal
 // window would; painting goes on.
@@ -99,7 +77,8 @@ public:
 geometry::RunResult run_in_background(QWidget* window, const geometry::RunInputs& inputs,
                                       geometry::RunOptions options)
 {
-    Watch watch;
+    // Filled in by the worker at every block, read here.
+    geometry::WatchedProgress watch;
     options.progress = &watch;
     InputBlock block(window);
     std::optional<WaitCursor> wait(std::in_place);  // until the progress window says more
@@ -121,14 +100,15 @@ geometry::RunResult run_in_background(QWidget* window, const geometry::RunInputs
     std::unique_ptr<ProgressWindow> progress;
     QTimer refresh;
     refresh.setInterval(refresh_ms);
-    QObject::connect(&refresh, &QTimer::timeout, [&] { watch.show_in(*progress); });
+    const auto show_amount = [&] { progress->show_amount(watch.bytes_read(), watch.input_size()); };
+    QObject::connect(&refresh, &QTimer::timeout, show_amount);
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, [&] {
         wait.reset();
         progress = std::make_unique<ProgressWindow>(window);
         QObject::connect(progress.get(), &ProgressWindow::cancel_requested, [&] { watch.cancel(); });
-        watch.show_in(*progress);
+        show_amount();
         progress->show();
         refresh.start();
     });
@@ -143,3 +123,5 @@ geometry::RunResult run_in_background(QWidget* window, const geometry::RunInputs
         std::rethrow_exception(error);
     return result;
 }
+
+}  // namespace tool

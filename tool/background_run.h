@@ -9,7 +9,11 @@
 
 class QWidget;
 
+namespace tool {
+
 // The run's result, RunEnd::cancelled when the user stopped it; an error of
 // the run is thrown again on the window's thread.
 geometry::RunResult run_in_background(QWidget* window, const geometry::RunInputs& inputs,
                                       geometry::RunOptions options);
+
+}  // namespace tool

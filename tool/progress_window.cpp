@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace tool {
+
 namespace {
 
 constexpr int bar_steps = 1000;  // tenths of a per cent: the bar moves on a large file too
@@ -63,3 +65,5 @@ void ProgressWindow::reject()
     cancel_button->setEnabled(false);
     emit cancel_requested();
 }
+
+}  // namespace tool

@@ -11,6 +11,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace tool {
+
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
@@ -30,3 +32,5 @@ public:
 signals:
     void cancel_requested();
 };
+
+}  // namespace tool

@@ -1,31 +1,40 @@
-// Shows the window as the program does and saves two pictures for checking
-// the layout by eye: the window alone and the whole screen around it.
-//   frameturn_screenshot window.png screen.png
+// Shows a build's window as the program does and saves two pictures for
+// checking the layout by eye: the window alone and the whole screen around it.
+//   tool_screenshot frameturnb out/frameturnb
+//   -> out/frameturnb.png, out/frameturnb-screen.png
 
 #include "platform/app.h"
 #include "tool/Unit1.h"
 
 #include <QScreen>
-#include <QTimer>
+#include <QTest>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+template <class Build>
+bool show_and_save(const QString& prefix)
+{
+    tool::TForm1<Build> Form1;
+    Form1.show();
+    if (!QTest::qWaitForWindowExposed(&Form1))
+        return false;
+    QTest::qWait(500);  // time for a window manager to frame and place it
+    return Form1.grab().save(prefix + ".png") && Form1.screen()->grabWindow(0).save(prefix + "-screen.png");
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s window.png screen.png\n", argv[0]);
+    const bool b = argc == 3 && std::strcmp(argv[1], "frameturnb") == 0;
+    if (argc != 3 || !(b || std::strcmp(argv[1], "frameturn") == 0)) {
+        std::fprintf(stderr, "usage: %s frameturn|frameturnb <output prefix>\n", argv[0]);
         return 2;
     }
     platform::Application application(argc, argv);
-    TForm1 Form1;
-    Form1.show();
-    bool saved = false;
-    // Time for the window to be mapped and painted.
-    QTimer::singleShot(500, [&] {
-        saved = Form1.grab().save(QString::fromLocal8Bit(argv[1]))
-             && Form1.screen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]));
-        application.quit();
-    });
-    application.exec();
-    return saved ? 0 : 1;
+    const QString prefix = QString::fromLocal8Bit(argv[2]);
+    return (b ? show_and_save<tool::Frameturnb>(prefix) : show_and_save<tool::Frameturn>(prefix)) ? 0 : 1;
 }

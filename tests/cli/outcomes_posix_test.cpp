@@ -2,6 +2,7 @@
 // the run: the output is replaced only by a whole new file, the input is
 // never emptied, and the exit status says whether the input ended early.
 
+#include "tests/cli/exec_cli.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +72,7 @@ public:
             rlimit limit{file_limit, file_limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        std::vector<char*> argv{const_cast<char*>(cli.c_str())};
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(cli.c_str(), argv.data());
-        ::_exit(127);
+        cli_test::exec_cli(std::move(arguments));
     }
 
     void signal(int number) { ::kill(pid_, number); }

@@ -1,6 +1,7 @@
 // frameturn-cli's progress line, through a pseudo-terminal: there on a
 // terminal for a run that lasts, and nowhere else.
 
+#include "tests/cli/exec_cli.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ using testing_support::TempFolder;
 
 namespace {
 
-const std::string cli = FRAMETURN_CLI;
 const std::string sample = read_file(TEST_DATA_DIR "/g2-sample.geom");  // 12 geometries
 
 struct Seen {
@@ -51,12 +51,7 @@ Seen run_on_terminal(std::vector<std::string> arguments, bool error_to_log, cons
         ::dup2(error_to_log ? ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : slave, 2);
         ::close(master);
         ::close(feed[1]);
-        std::vector<char*> argv{const_cast<char*>(cli.c_str())};
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(cli.c_str(), argv.data());
-        ::_exit(127);
+        cli_test::exec_cli(std::move(arguments));
     }
     ::close(feed[0]);
 

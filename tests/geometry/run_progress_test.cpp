@@ -91,7 +91,7 @@ TEST_F(RunProgress, TheOutcomeIsTheSameWithAnObserver)
             const auto size = static_cast<std::int64_t>(c.bytes.size());
             ASSERT_EQ(recorder.calls.size(), (c.bytes.size() + block - 1) / block) << block;
             for (std::size_t i = 0; i < recorder.calls.size(); ++i) {
-                EXPECT_EQ(recorder.calls[i].first, std::min<std::int64_t>((i + 1) * block, size));
+                EXPECT_EQ(recorder.calls[i].first, std::min(static_cast<std::int64_t>((i + 1) * block), size));
                 EXPECT_EQ(recorder.calls[i].second, size);
             }
         }

@@ -5,6 +5,7 @@
 #include "installer/drive_combo_box.h"
 #include "installer/instal.h"
 #include "tests/support/drive_table.h"
+#include "tests/support/modals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,10 +16,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
+
+using installer::TForm1;
 
 namespace {
 
@@ -34,19 +36,18 @@ QList<Box> answering_boxes(const std::function<void()>& action,
                            const std::function<void()>& while_shown = {})
 {
     QList<Box> boxes;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+    testing_support::answering_modals(action, [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            qWarning("unexpected modal window %s", qPrintable(modal->objectName()));
+            modal->close();
             return;
+        }
         boxes.append({box->windowTitle(), box->icon(), box->text()});
         if (while_shown)
             while_shown();
         box->button(QMessageBox::Ok)->click();
     });
-    timer.start();
-    action();
     return boxes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "tests/support/scoped_umask.h"
+#include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,13 @@
 
 using platform::Access;
 using platform::File;
+using platform_test::write_all;
 using testing_support::read_file;
-using testing_support::TempFolder;
 using testing_support::write_file;
 
 namespace {
 
-class PosixFiles : public ::testing::Test {
-protected:
-    void TearDown() override { platform::system_calls() = platform::real_system_calls(); }
-
-    TempFolder folder;
-    std::string input = folder / "input.geom";
-};
+using PosixFiles = platform_test::FileTest;
 
 TEST_F(PosixFiles, ASymlinkToTheOpenFileIsNeverEmptied)
 {
@@ -172,13 +167,6 @@ TEST_F(PosixFiles, LiteralNamesAreNativeNamesAsTheyAre)
     std::filesystem::create_directory(folder / std::string(250, 'x'));
     EXPECT_EQ(platform::create_always(long_name, Access::write, file, platform::Names::literal), 0);
     ASSERT_EQ(file.close(), 0);
-}
-
-void write_all(File& file, const std::string& bytes)
-{
-    std::size_t done = 0;
-    ASSERT_EQ(file.write(bytes.data(), bytes.size(), done), 0);
-    ASSERT_EQ(done, bytes.size());
 }
 
 TEST_F(PosixFiles, ReplacementThroughASymlinkReplacesItsTargetWithItsBits)

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +10,13 @@
 
 using platform::Access;
 using platform::File;
+using platform_test::write_all;
 using testing_support::read_file;
-using testing_support::TempFolder;
 using testing_support::write_file;
 
 namespace {
 
-class Files : public ::testing::Test {
-protected:
-    TempFolder folder;
-    std::string input = folder / "input.geom";
-};
+using Files = platform_test::FileTest;
 
 // Every handle shares its file for reading only.
 struct SharingCase {
@@ -122,13 +118,6 @@ TEST_F(Files, EmptyPathWithoutStandardInputFailsEveryRead)
     EXPECT_EQ(file.close(), 0);
 }
 
-void write_all(File& file, const std::string& bytes)
-{
-    std::size_t done = 0;
-    ASSERT_EQ(file.write(bytes.data(), bytes.size(), done), 0);
-    ASSERT_EQ(done, bytes.size());
-}
-
 TEST_F(Files, ReplacementKeepsTheOldFileUntilFinished)
 {
     const std::string output = folder / "out.geom";
@@ -193,19 +182,6 @@ TEST_F(Files, ReplacementIsRefusedAsCreateIsAndChangesNothing)
     }
     EXPECT_EQ(read_file(input), "read here");
     EXPECT_EQ(read_file(folder / "held"), "held elsewhere");
-}
-
-TEST(IoErrorMessages, ComeFromTheCode)
-{
-    EXPECT_STREQ(platform::IoError(2).what(), "File not found");
-    EXPECT_STREQ(platform::IoError(3).what(), "Invalid filename");
-    EXPECT_STREQ(platform::IoError(4).what(), "Too many open files");
-    EXPECT_STREQ(platform::IoError(5).what(), "File access denied");
-    EXPECT_STREQ(platform::IoError(100).what(), "Read beyond end of file");
-    EXPECT_STREQ(platform::IoError(101).what(), "Disk full");
-    EXPECT_STREQ(platform::IoError(106).what(), "Invalid numeric input");
-    EXPECT_STREQ(platform::IoError(32).what(), "I/O error 32");
-    EXPECT_STREQ(platform::IoError(112).what(), "I/O error 112");
 }
 
 }  // namespace

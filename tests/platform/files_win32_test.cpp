@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/wide_text.h"
+#include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,13 @@
 
 using platform::Access;
 using platform::File;
+using platform_test::write_all;
 using testing_support::read_file;
-using testing_support::TempFolder;
 using testing_support::write_file;
 
 namespace {
 
-class WindowsFiles : public ::testing::Test {
-protected:
-    void TearDown() override { platform::system_calls() = platform::real_system_calls(); }
-
-    TempFolder folder;
-    std::string input = folder / "input.geom";
-};
+using WindowsFiles = platform_test::FileTest;
 
 TEST_F(WindowsFiles, TheOpenFileByAnotherCaseIsNeverEmptied)
 {
@@ -83,13 +78,6 @@ TEST_F(WindowsFiles, APipeWhoseWriterIsGoneHasEnded)
     std::size_t done = 1;
     EXPECT_EQ(file.read(buffer, sizeof buffer, done), 0);
     EXPECT_EQ(done, 0u);
-}
-
-void write_all(File& file, const std::string& bytes)
-{
-    std::size_t done = 0;
-    ASSERT_EQ(file.write(bytes.data(), bytes.size(), done), 0);
-    ASSERT_EQ(done, bytes.size());
 }
 
 // The attributes a user sets stay with the name, and the new file's own

@@ -1,12 +1,13 @@
-// The tool window, driven headless. Built once per program: FRAMETURNB
-// selects frameturnb's window and its expectations.
-
-#include "tool/Unit1.h"
+// The tool window, driven headless; the build to test is named on the
+// command line: tool_window_tests frameturn|frameturnb [Qt Test options].
 
 #include "geometry/conversion_run.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "tests/support/modals.h"
+#include "tests/support/qt_options.h"
 #include "tests/support/slow_fifo.h"
+#include "tests/support/tool_form.h"
 #include "tool/progress_window.h"
 
 #include <QCheckBox>
@@ -35,33 +36,26 @@
 #include <unistd.h>
 #include <vector>
 
+using tool::ProgressWindow;
+
 namespace {
 
-#ifdef FRAMETURNB
-constexpr bool counting = false;
-const QString program = QStringLiteral("frameturnb_tests");
-#else
-constexpr bool counting = true;
-const QString program = QStringLiteral("frameturn_tests");
-#endif
+const testing_support::ToolBuild* build;
+const QString program = QStringLiteral("tool_window_tests");
 
-// Handles the modal dialogs of an action in order, from a zero-delay timer
-// that looks for the active modal widget. A modal widget that comes when no
-// step is left is recorded and closed, so that a test fails instead of hanging.
-class Modals : public QObject {
+// Handles the modal dialogs of an action in order. A modal widget that
+// comes when no step is left is recorded and closed, so that a test fails
+// instead of hanging.
+class Modals {
 public:
     using Step = std::function<void(QWidget*)>;
 
-    Modals()
-    {
-        timer_.setInterval(0);
-        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-    }
+    void expect(Step step) { steps_.push_back(std::move(step)); }
 
-    void expect(Step step)
+    // Runs `action`, meeting its modal dialogs with the steps expected.
+    void during(const std::function<void()>& action)
     {
-        steps_.push_back(std::move(step));
-        timer_.start();
+        testing_support::answering_modals(action, [this](QWidget* modal) { answer(modal); });
     }
 
     // Whether a run's progress window was met since the last problems().
@@ -70,7 +64,6 @@ public:
     // What remains wrong once the action is over.
     QString problems()
     {
-        timer_.stop();
         progress_seen_ = false;
         QString found = unexpected_;
         if (!steps_.empty())
@@ -81,11 +74,8 @@ public:
     }
 
 private:
-    void tick()
+    void answer(QWidget* widget)
     {
-        QWidget* widget = QApplication::activeModalWidget();
-        if (!widget || !widget->isVisible())
-            return;
         // No question to answer: it goes when the run ends.
         if (qobject_cast<ProgressWindow*>(widget)) {
             progress_seen_ = true;
@@ -103,7 +93,6 @@ private:
         step(widget);
     }
 
-    QTimer timer_;
     std::deque<Step> steps_;
     QString unexpected_;
     bool progress_seen_ = false;
@@ -128,15 +117,7 @@ Modals::Step confirm(const char* dialog_name, const QString& path, QString* prop
         }
         if (proposed)
             *proposed = dialog->selectedFiles().value(0);
-        // Typed into the name box, then confirmed as the dialog's button does.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            qWarning("%s has no name box", dialog_name);
-            dialog->reject();
-            return;
-        }
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept();
+        testing_support::type_and_confirm(dialog, path);
     };
 }
 
@@ -268,9 +249,10 @@ private:
     // Clicks "Save file", answers the save dialog with `output` and the
     // dialog that follows, if any, with `then`.
     void save(const QString& output, Modals::Step then = {}, QString* proposed = nullptr);
+    void click(QAbstractButton* button);
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form_;
+    testing_support::ToolForm form_;
     Modals modals_;
 };
 
@@ -278,16 +260,16 @@ void WindowTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = build->make_form();
+    form_.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.window.get()));
 }
 
 void WindowTest::cleanup()
 {
     const QString problems = modals_.problems();
     platform::system_calls() = platform::real_system_calls();
-    form_.reset();
+    form_ = {};
     dir_.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -299,31 +281,34 @@ void WindowTest::save(const QString& output, Modals::Step then, QString* propose
     modals_.expect(confirm("SaveDialog1", output, proposed));
     if (then)
         modals_.expect(std::move(then));
-    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    click(form_.Button2);
+}
+
+// Clicks a button whose action may show modal dialogs.
+void WindowTest::click(QAbstractButton* button)
+{
+    modals_.during([button] { QTest::mouseClick(button, Qt::LeftButton); });
 }
 
 // The first test: main() started the application with Qt's own options,
 // which must change nothing, also for the first window shown.
 void WindowTest::window()
 {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(form_.window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form_.window->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form_.window->windowHandle()->title(), QStringLiteral("Form1"));
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
     // The outer size holds the frame, whatever the platform makes of it.
-#ifdef FRAMETURNB
-    QCOMPARE(form_->frameGeometry(), QRect(192, 107, 409, 218));
-    QVERIFY(!form_->findChild<QCheckBox*>());
-#else
-    QCOMPARE(form_->frameGeometry(), QRect(428, 185, 448, 256));
-#endif
-    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form_->font().pixelSize(), 11);
-    QCOMPARE(form_->backgroundRole(), QPalette::Button);
-    QCOMPARE(form_->OpenDialog1->objectName(), QStringLiteral("OpenDialog1"));
-    QCOMPARE(form_->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
-    QCOMPARE(form_->OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
-    QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(form_.window->frameGeometry(), build->designed_frame);
+    QCOMPARE(form_.window->findChild<QCheckBox*>() != nullptr, !build->bond_table_only);
+    QCOMPARE(form_.window->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form_.window->font().pixelSize(), 11);
+    QCOMPARE(form_.window->backgroundRole(), QPalette::Button);
+    QCOMPARE(form_.OpenDialog1->name(), QStringLiteral("OpenDialog1"));
+    QCOMPARE(form_.SaveDialog1->name(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(form_.OpenDialog1->accept_mode(), QFileDialog::AcceptOpen);
+    QCOMPARE(form_.SaveDialog1->accept_mode(), QFileDialog::AcceptSave);
 }
 
 void WindowTest::keeps_no_settings()
@@ -338,14 +323,14 @@ void WindowTest::keeps_no_settings()
         view = dialog->viewMode();
         dialog->reject();
     });
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    click(form_.Button1);
     modals_.expect(confirm("SaveDialog1", dir_->filePath("out.geom")));
-    form_->Edit2->setText(dir_->filePath("missing.geom"));
+    form_.Edit2->setText(dir_->filePath("missing.geom"));
     Box error;
     modals_.expect(read_box(&error));
-    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    click(form_.Button2);
     QCOMPARE(error.text, QStringLiteral("File not found."));
-    form_.reset();  // Qt's file dialog would write its settings now
+    form_ = {};  // Qt's file dialog would write its settings now
 
     QVERIFY(!history.join(' ').contains("planted"));
     QVERIFY(!sidebar.contains(QUrl("file:///planted/shortcut")));
@@ -368,9 +353,8 @@ void WindowTest::controls_data()
     QTest::newRow("Edit2")        << "QLineEdit"    << QRect(16, 56, 121, 21)  << ""           << false;
     QTest::newRow("Button1")      << "QPushButton"  << QRect(176, 56, 75, 25)  << "Choose file" << false;
     QTest::newRow("Button2")      << "QPushButton"  << QRect(176, 96, 75, 25)  << "Save file"  << false;
-#ifndef FRAMETURNB
-    QTest::newRow("CheckBox1")    << "TCheckBox"    << QRect(280, 64, 97, 17)  << "Bond Table" << false;
-#endif
+    if (!build->bond_table_only)
+        QTest::newRow("CheckBox1") << "TCheckBox"   << QRect(280, 64, 97, 17)  << "Bond Table" << false;
 }
 
 void WindowTest::controls()
@@ -379,10 +363,10 @@ void WindowTest::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     QFETCH(bool, checked);
-    auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    auto* control = form_.window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QCOMPARE(control->metaObject()->className(), kind);
-    QCOMPARE(control->parentWidget(), form_.get());
+    QCOMPARE(control->parentWidget(), form_.window.get());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->property("text").toString(), text);
     QCOMPARE(control->property("checked").toBool(), checked);
@@ -392,10 +376,10 @@ void WindowTest::controls()
 
 void WindowTest::tab_reaches_the_checked_axis_only()
 {
-    QApplication::setActiveWindow(form_.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QApplication::setActiveWindow(form_.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.window.get()));
     const auto chain = [this] {
-        form_->Edit1->setFocus();
+        form_.Edit1->setFocus();
         QStringList names{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -405,9 +389,9 @@ void WindowTest::tab_reaches_the_checked_axis_only()
         }
         return names.join(' ');
     };
-    const QString tail = counting ? "Edit2 Button1 Button2 CheckBox1 Edit1" : "Edit2 Button1 Button2 Edit1";
+    const QString tail = build->bond_table_only ? "Edit2 Button1 Button2 Edit1" : "Edit2 Button1 Button2 CheckBox1 Edit1";
     QCOMPARE(chain(), "Edit1 RadioButton1 " + tail);
-    form_->RadioButton3->click();
+    form_.RadioButton3->click();
     QCOMPARE(chain(), "Edit1 RadioButton3 " + tail);
 }
 
@@ -415,18 +399,18 @@ void WindowTest::exactly_one_axis()
 {
     const auto checked = [this] {
         QString axes;
-        for (QRadioButton* button : {form_->RadioButton1, form_->RadioButton2, form_->RadioButton3})
+        for (QRadioButton* button : {form_.RadioButton1, form_.RadioButton2, form_.RadioButton3})
             axes += button->isChecked() ? '1' : '0';
         return axes;
     };
     QCOMPARE(checked(), QStringLiteral("100"));
-    QTest::mouseClick(form_->RadioButton2, Qt::LeftButton);
+    QTest::mouseClick(form_.RadioButton2, Qt::LeftButton);
     QCOMPARE(checked(), QStringLiteral("010"));
-    QTest::mouseClick(form_->RadioButton2, Qt::LeftButton);  // cannot be cleared
+    QTest::mouseClick(form_.RadioButton2, Qt::LeftButton);  // cannot be cleared
     QCOMPARE(checked(), QStringLiteral("010"));
-    QTest::mouseClick(form_->RadioButton3, Qt::LeftButton);
+    QTest::mouseClick(form_.RadioButton3, Qt::LeftButton);
     QCOMPARE(checked(), QStringLiteral("001"));
-    QTest::keyClick(form_->RadioButton3, Qt::Key_Left);  // arrows move the choice
+    QTest::keyClick(form_.RadioButton3, Qt::Key_Left);  // arrows move the choice
     QCOMPARE(checked(), QStringLiteral("010"));
 }
 
@@ -434,36 +418,44 @@ void WindowTest::choose_file()
 {
     const QString existing = dir_->filePath("in.geom");
     write(existing, one_bond_table_geometry);
-    QTest::keyClicks(form_->Edit2, "typed by hand");
+    QTest::keyClicks(form_.Edit2, "typed by hand");
 
+    // A name typed into a cancelled dialog is not proposed the next time.
+    modals_.expect([](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog && testing_support::type_name(dialog, "typed, then cancelled.geom"));
+        dialog->reject();
+    });
+    click(form_.Button1);
     QString proposed;
     modals_.expect(cancel(&proposed));
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(form_->Edit2->text(), QStringLiteral("typed by hand"));
+    click(form_.Button1);
+    QCOMPARE(proposed, QDir::currentPath());  // its folder, and no name
+    QCOMPARE(form_.Edit2->text(), QStringLiteral("typed by hand"));
 
     modals_.expect(confirm("OpenDialog1", existing));
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
-    QCOMPARE(form_->Edit2->text(), existing);
+    click(form_.Button1);
+    QCOMPARE(form_.Edit2->text(), existing);
 
     // A name that does not exist is accepted, relative to the dialog's folder.
     modals_.expect(confirm("OpenDialog1", "missing.geom", &proposed));
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    click(form_.Button1);
     QCOMPARE(proposed, existing);
-    QCOMPARE(form_->Edit2->text(), dir_->filePath("missing.geom"));
+    QCOMPARE(form_.Edit2->text(), dir_->filePath("missing.geom"));
 
     modals_.expect(cancel(&proposed));
-    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    click(form_.Button1);
     QCOMPARE(proposed, dir_->filePath("missing.geom"));
-    QCOMPARE(form_->Edit2->text(), dir_->filePath("missing.geom"));
+    QCOMPARE(form_.Edit2->text(), dir_->filePath("missing.geom"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"in.geom"});
 }
 
 void WindowTest::save_file_cancelled()
 {
-    form_->Edit2->setText(dir_->filePath("missing.geom"));
-    form_->Edit1->setText("not even a number");
+    form_.Edit2->setText(dir_->filePath("missing.geom"));
+    form_.Edit1->setText("not even a number");
     modals_.expect(cancel());
-    QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    click(form_.Button2);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{});
 }
 
@@ -500,27 +492,25 @@ void WindowTest::run()
 
     if (choose) {
         modals_.expect(confirm("OpenDialog1", input_path));
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        click(form_.Button1);
     } else {
-        QTest::keyClicks(form_->Edit2, input_path);
+        QTest::keyClicks(form_.Edit2, input_path);
     }
-    form_->Edit1->clear();
-    QTest::keyClicks(form_->Edit1, angle);
-    QRadioButton* axes[] = {form_->RadioButton1, form_->RadioButton2, form_->RadioButton3};
+    form_.Edit1->clear();
+    QTest::keyClicks(form_.Edit1, angle);
+    QRadioButton* axes[] = {form_.RadioButton1, form_.RadioButton2, form_.RadioButton3};
     QTest::mouseClick(axes[axis - 1], Qt::LeftButton);
-#ifndef FRAMETURNB
-    if (bond_table_box)
-        QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
-#endif
+    if (bond_table_box && !build->bond_table_only)
+        QTest::mouseClick(form_.CheckBox1, Qt::LeftButton);
 
     Box message;
-    save(output, counting ? read_box(&message) : Modals::Step());
+    save(output, build->reports_count ? read_box(&message) : Modals::Step());
     const bool progress_shown = modals_.progress_seen();
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(!progress_shown);  // a short run has none
 
-    if (counting) {
+    if (build->reports_count) {
         QCOMPARE(message.title, program);
         QCOMPARE(message.text, QString::number(count) + " geometries.");
         QCOMPARE(message.icon, QMessageBox::NoIcon);
@@ -532,7 +522,7 @@ void WindowTest::run()
     expected.output_path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
     expected.angle_text = angle.toStdString();
     expected.axis = geometry::Axis(axis - 1);
-    expected.layout = bond_table_box || !counting ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
+    expected.layout = bond_table_box || build->bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
     expected.decimal_symbol = platform::Application::decimal_symbol();
     QCOMPARE(geometry::convert(expected), count);
     QCOMPARE(read(output), read(dir_->filePath("expected.geom")));
@@ -544,7 +534,7 @@ void WindowTest::run_shows_the_wait_cursor()
 {
     const QString input = dir_->filePath("in.geom");
     write(input, one_bond_table_geometry);
-    form_->Edit2->setText(input);
+    form_.Edit2->setText(input);
 
     static Qt::CursorShape during_run;
     during_run = Qt::ArrowCursor;
@@ -555,7 +545,7 @@ void WindowTest::run_shows_the_wait_cursor()
         return platform::real_system_calls().read(handle, buffer, size, done);
     };
     Box message;
-    save(dir_->filePath("out.geom"), counting ? read_box(&message) : Modals::Step());
+    save(dir_->filePath("out.geom"), build->reports_count ? read_box(&message) : Modals::Step());
     QCOMPARE(during_run, Qt::WaitCursor);
     QVERIFY(!message.wait_cursor);
 }
@@ -580,9 +570,9 @@ void WindowTest::errors()
     const QString input = dir_->filePath("in.geom");
     if (input_exists)
         write(input, one_bond_table_geometry);
-    form_->Edit2->setText(input);
-    form_->Edit1->setText(angle);
-    form_->RadioButton3->click();
+    form_.Edit2->setText(input);
+    form_.Edit1->setText(angle);
+    form_.RadioButton3->click();
     const QString output = dir_->filePath("out.geom");
 
     Box error;
@@ -596,16 +586,16 @@ void WindowTest::errors()
     QCOMPARE(QFile::exists(output), output_created);
 
     // The window keeps its state and works again once the input is right.
-    QCOMPARE(form_->Edit1->text(), angle);
-    QCOMPARE(form_->Edit2->text(), input);
-    QVERIFY(form_->RadioButton3->isChecked());
+    QCOMPARE(form_.Edit1->text(), angle);
+    QCOMPARE(form_.Edit2->text(), input);
+    QVERIFY(form_.RadioButton3->isChecked());
     write(input, one_bond_table_geometry);
-    form_->Edit1->setText("90");
+    form_.Edit1->setText("90");
     Box message;
     QString proposed;
-    save(output, counting ? read_box(&message) : Modals::Step(), &proposed);
+    save(output, build->reports_count ? read_box(&message) : Modals::Step(), &proposed);
     QCOMPARE(proposed, output);
-    if (counting)
+    if (build->reports_count)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
@@ -617,13 +607,12 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
         input += one_bond_table_geometry;
     const QString input_path = dir_->filePath("in.geom");
     write(input_path, input);
-    form_->Edit2->setText(input_path);
-    form_->Edit1->setText("30");
-#ifndef FRAMETURNB
-    form_->CheckBox1->setChecked(true);
-#endif
+    form_.Edit2->setText(input_path);
+    form_.Edit1->setText("30");
+    if (!build->bond_table_only)
+        form_.CheckBox1->setChecked(true);
     testing_support::GatedFifo output(QFile::encodeName(dir_->filePath("out.fifo")).toStdString());
-    Paints paints(form_.get());
+    Paints paints(form_.window.get());
 
     // Before the progress window: the wait cursor, and the window takes no
     // input. Then the progress window, over a window that still paints.
@@ -636,11 +625,11 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
         if (!window) {
             if (!waited && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) {
                 waited = true;
-                QTest::mouseClick(form_->RadioButton3, Qt::LeftButton);
-                QTest::mouseClick(form_->Button2, Qt::LeftButton);  // no second run
-                QTest::keyClicks(form_->Edit1, "5");
-                blocked = !form_->close() && form_->isVisible() && !form_->RadioButton3->isChecked()
-                       && form_->Edit1->text() == "30";
+                QTest::mouseClick(form_.RadioButton3, Qt::LeftButton);
+                QTest::mouseClick(form_.Button2, Qt::LeftButton);  // no second run
+                QTest::keyClicks(form_.Edit1, "5");
+                blocked = !form_.window->close() && form_.window->isVisible() && !form_.RadioButton3->isChecked()
+                       && form_.Edit1->text() == "30";
             }
             return;
         }
@@ -649,7 +638,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
             bar = window->bar->value();
             amount = window->amount->text();
             paints_before = paints.count;
-            form_->update();
+            form_.window->update();
         } else if (!painted && paints.count > paints_before) {
             painted = true;
             QVERIFY(!QApplication::overrideCursor());
@@ -659,7 +648,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
 
     Box message;
     clock.start();
-    save(dir_->filePath("out.fifo"), counting ? read_box(&message) : Modals::Step());
+    save(dir_->filePath("out.fifo"), build->reports_count ? read_box(&message) : Modals::Step());
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(waited);
@@ -670,8 +659,8 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     QVERIFY2(bar > 0 && bar < 200, qPrintable(QString::number(bar)));
     QVERIFY2(amount.endsWith(" kB of 1.0 MB read"), qPrintable(amount));
     QVERIFY(painted);
-    QVERIFY(!form_->findChild<ProgressWindow*>());
-    if (counting)
+    QVERIFY(!form_.window->findChild<ProgressWindow*>());
+    if (build->reports_count)
         QCOMPARE(message.text, QString::number(input.size() / one_bond_table_geometry.size()) + " geometries.");
 
     // The same bytes as a run without a window.
@@ -705,10 +694,10 @@ void WindowTest::cancel_a_long_run()
     };
     testing_support::Failsafe failsafe(close_feed);
     const QByteArray part = one_bond_table_geometry.repeated(20);
-    QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
+    QCOMPARE(::write(feed, part.constData(), std::size_t(part.size())), ssize_t(part.size()));
     const QString output = dir_->filePath("out.geom");
     write(output, "an old file, replaced without a question");
-    form_->Edit2->setText(fifo);
+    form_.Edit2->setText(fifo);
 
     bool cancelled = false;
     QString amount;
@@ -725,29 +714,35 @@ void WindowTest::cancel_a_long_run()
         QVERIFY(window->isVisible());
         QVERIFY(!window->cancel_button->isEnabled());
         // The run stops at its next block.
-        QCOMPARE(::write(feed, part.constData(), part.size()), ssize_t(part.size()));
+        QCOMPARE(::write(feed, part.constData(), std::size_t(part.size())), ssize_t(part.size()));
     });
     save(output);  // and no message after it
     close_feed();
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(cancelled);
-    QCOMPARE(amount, QString("%1 kB read").arg(part.size() / 1000.0, 0, 'f', 1));
+    QCOMPARE(amount, QString("%1 kB read").arg(double(part.size()) / 1000.0, 0, 'f', 1));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::System), QStringList{"in.fifo"});
 
     // The window works as before.
     const QString input = dir_->filePath("in.geom");
     write(input, one_bond_table_geometry);
-    form_->Edit2->setText(input);
+    form_.Edit2->setText(input);
     Box message;
-    save(output, counting ? read_box(&message) : Modals::Step());
-    if (counting)
+    save(output, build->reports_count ? read_box(&message) : Modals::Step());
+    if (build->reports_count)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
 
 int main(int argc, char** argv)
 {
+    build = argc > 1 ? testing_support::tool_build_named(argv[1]) : nullptr;
+    if (!build) {
+        std::fprintf(stderr, "usage: %s frameturn|frameturnb [Qt Test options]\n", argv[0]);
+        return 2;
+    }
+
     // A home of the test's own, holding the settings a user of other Qt
     // programs would have: the program must neither read nor change them.
     QTemporaryDir test_home;
@@ -761,16 +756,12 @@ int main(int argc, char** argv)
     write(test_home.filePath(".config/QtProject.conf"), planted_settings);
 
     // Started with Qt's own options, which must change nothing.
-    std::vector<std::string> arguments{argv[0], "-reverse", "-style", "windows", "-qwindowtitle", "Changed",
-                                       "-qwindowgeometry", "300x200+7+9", "-name", "changed"};
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    platform::Application application(int(arguments.size()), pointers.data());
+    testing_support::CommandLineWithQtOptions command_line(argv[0]);
+    platform::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    argv[1] = argv[0];  // the rest is for Qt Test
+    return QTest::qExec(&test, argc - 1, argv + 1);
 }
 
 #include "window_test.moc"

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -44,23 +43,6 @@ void save_screen(const QWidget* box)
 }
 
 }  // namespace
-
-void answering_modals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
-{
-    QTimer timer;
-    timer.setInterval(10);
-    bool answering = false;  // an answer that waits runs the event loop, and with it this timer
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (answering || !modal || !modal->isVisible())
-            return;
-        answering = true;
-        answer(modal);
-        answering = false;
-    });
-    timer.start();
-    action();
-}
 
 ShownBox read_and_close(QMessageBox* box)
 {

@@ -1,20 +1,14 @@
 #pragma once
-// Modal windows under the window manager: answering them while an action
-// runs, and reading where a box stands once the window manager has framed it.
+// Message boxes under the window manager: where a box stands once the window
+// manager has framed it.
 
 #include <QRect>
 #include <QString>
-
-#include <functional>
 
 class QMessageBox;
 class QWidget;
 
 namespace window_manager_test {
-
-// Runs `action`; each modal window that comes up meanwhile is handed to
-// `answer`, which must close it.
-void answering_modals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer);
 
 struct ShownBox {
     QString title;

@@ -7,6 +7,8 @@
 
 #include "platform/app.h"
 #include "tests/support/drive_table.h"
+#include "tests/support/modals.h"
+#include "tests/support/qt_options.h"
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
 
@@ -17,10 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <string>
-#include <vector>
 
-using window_manager_test::answering_modals;
+using installer::TForm1;
+using testing_support::answering_modals;
 using window_manager_test::check_placement;
 using window_manager_test::read_and_close;
 using window_manager_test::ShownBox;
@@ -96,12 +97,8 @@ void InstallerUnderWindowManagerTest::informationMessages()
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments{"/usr/bin/installer", "-reverse", "-qwindowgeometry", "300x200+7+9"};
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    platform::Application application(int(arguments.size()), pointers.data());
+    testing_support::CommandLineWithQtOptions command_line("/usr/bin/installer");
+    platform::Application application(command_line.argc(), command_line.argv());
     InstallerUnderWindowManagerTest test;
     return QTest::qExec(&test, argc, argv);
 }

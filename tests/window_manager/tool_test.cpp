@@ -1,13 +1,15 @@
 // The tool window under a real window manager (openbox on a virtual screen,
 // started by with-openbox): the captions and class the window system
 // receives, the frame, a user's resize, the file dialogs' titles and where
-// the boxes stand. Built once per program; FRAMETURNB selects frameturnb.
-
-#include "tool/Unit1.h"
+// the boxes stand. The build to test is named on the command line:
+// tool_window_manager_tests frameturn|frameturnb [Qt Test options].
 
 #include "platform/app.h"
 #include "platform/files.h"
+#include "tests/support/modals.h"
+#include "tests/support/qt_options.h"
 #include "tests/support/slow_fifo.h"
+#include "tests/support/tool_form.h"
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
 #include "tool/progress_window.h"
@@ -15,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,27 +25,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
+#include <cstdio>
 
-using window_manager_test::answering_modals;
+using testing_support::answering_modals;
+using tool::ProgressWindow;
 using window_manager_test::check_placement;
 using window_manager_test::read_and_close;
 using window_manager_test::ShownBox;
 
 namespace {
 
-#ifdef FRAMETURNB
-const QByteArray program = "frameturnb";
-const QRect designed_frame(192, 107, 409, 218);
-constexpr bool counting = false;
-#else
-const QByteArray program = "frameturn";
-const QRect designed_frame(428, 185, 448, 256);
-constexpr bool counting = true;
-#endif
+const testing_support::ToolBuild* build;
+QByteArray program;  // as the window system knows it
 
 // Answers a file dialog with `path`, or cancels it for an empty one;
 // answers a message box by reading it into `shown`.
@@ -56,12 +48,10 @@ std::function<void(QWidget*)> answer(const QString& path, QList<ShownBox>* shown
             QTRY_VERIFY(x_window::viewable(dialog));
             if (dialog_title)
                 *dialog_title = x_window::property(dialog, "_NET_WM_NAME");
-            if (path.isEmpty()) {
+            if (path.isEmpty())
                 dialog->reject();
-                return;
-            }
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
+            else
+                testing_support::type_and_confirm(dialog, path);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && shown) {
             shown->append(read_and_close(box));
         } else {
@@ -91,7 +81,7 @@ private slots:
     void progressWindow();
 
 private:
-    std::unique_ptr<TForm1> form_;
+    testing_support::ToolForm form_;
     QTemporaryDir dir_;
 };
 
@@ -104,14 +94,14 @@ void WindowManagerTest::initTestCase()
 
 void WindowManagerTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QTRY_VERIFY(x_window::viewable(form_.get()) && !x_window::frame_extents(form_.get()).isNull());
+    form_ = build->make_form();
+    form_.window->show();
+    QTRY_VERIFY(x_window::viewable(form_.window.get()) && !x_window::frame_extents(form_.window.get()).isNull());
 }
 
 void WindowManagerTest::cleanup()
 {
-    form_.reset();
+    form_ = {};
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -121,46 +111,46 @@ void WindowManagerTest::qtOptionsChangeNothing()
 {
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
-    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
-    QCOMPARE(x_window::class_names(form_.get()), QList<QByteArray>({program, program}));
-    QTRY_COMPARE(x_window::frame_rect(form_.get()), designed_frame);
+    QCOMPARE(form_.window->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(x_window::class_names(form_.window.get()), QList<QByteArray>({program, program}));
+    QTRY_COMPARE(x_window::frame_rect(form_.window.get()), build->designed_frame);
 }
 
 void WindowManagerTest::captionsAndClass()
 {
     // Qt adds an application display name to _NET_WM_NAME when one is set.
-    QCOMPARE(x_window::property(form_.get(), "_NET_WM_NAME"), QByteArray("Form1"));
-    QCOMPARE(x_window::property(form_.get(), "WM_NAME"), QByteArray("Form1"));
-    QCOMPARE(x_window::class_names(form_.get()), QList<QByteArray>({program, program}));
+    QCOMPARE(x_window::property(form_.window.get(), "_NET_WM_NAME"), QByteArray("Form1"));
+    QCOMPARE(x_window::property(form_.window.get(), "WM_NAME"), QByteArray("Form1"));
+    QCOMPARE(x_window::class_names(form_.window.get()), QList<QByteArray>({program, program}));
 }
 
 void WindowManagerTest::frameAsDesigned()
 {
-    QTRY_COMPARE(x_window::frame_rect(form_.get()), designed_frame);
-    QCOMPARE(form_->frameGeometry(), designed_frame);
+    QTRY_COMPARE(x_window::frame_rect(form_.window.get()), build->designed_frame);
+    QCOMPARE(form_.window->frameGeometry(), build->designed_frame);
 }
 
 void WindowManagerTest::resizeKeptAfterMove()
 {
-    QTRY_COMPARE(x_window::frame_rect(form_.get()), designed_frame);
-    const QSize resized = form_->size() + QSize(90, 60);
-    x_window::move_resize_as_user(form_.get(), std::nullopt, resized);
-    QTRY_COMPARE(x_window::client_rect(form_.get()).size(), resized);
-    QTRY_COMPARE(form_->size(), resized);
+    QTRY_COMPARE(x_window::frame_rect(form_.window.get()), build->designed_frame);
+    const QSize resized = form_.window->size() + QSize(90, 60);
+    x_window::move_resize_as_user(form_.window.get(), std::nullopt, resized);
+    QTRY_COMPARE(x_window::client_rect(form_.window.get()).size(), resized);
+    QTRY_COMPARE(form_.window->size(), resized);
 
-    x_window::move_resize_as_user(form_.get(), QPoint(40, 50), std::nullopt);
-    QTRY_COMPARE(x_window::frame_rect(form_.get()).topLeft(), QPoint(40, 50));
+    x_window::move_resize_as_user(form_.window.get(), QPoint(40, 50), std::nullopt);
+    QTRY_COMPARE(x_window::frame_rect(form_.window.get()).topLeft(), QPoint(40, 50));
     QTest::qWait(300);  // room for anything that would undo the resize
-    QCOMPARE(x_window::client_rect(form_.get()).size(), resized);
-    QCOMPARE(form_->size(), resized);
-    QCOMPARE(form_->Button2->geometry(), QRect(176, 96, 75, 25));  // the controls stay put
+    QCOMPARE(x_window::client_rect(form_.window.get()).size(), resized);
+    QCOMPARE(form_.window->size(), resized);
+    QCOMPARE(form_.Button2->geometry(), QRect(176, 96, 75, 25));  // the controls stay put
 }
 
 void WindowManagerTest::fileDialogTitles()
 {
     QByteArray open_title, save_title;
-    answering_modals([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }, answer({}, nullptr, &open_title));
-    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, answer({}, nullptr, &save_title));
+    answering_modals([&] { QTest::mouseClick(form_.Button1, Qt::LeftButton); }, answer({}, nullptr, &open_title));
+    answering_modals([&] { QTest::mouseClick(form_.Button2, Qt::LeftButton); }, answer({}, nullptr, &save_title));
     QCOMPARE(open_title, QByteArray("Open"));
     QCOMPARE(save_title, QByteArray("Save As"));
 }
@@ -172,7 +162,7 @@ void WindowManagerTest::boxes_data()
     QTest::addColumn<QString>("text");
 
     const QString sample = QStringLiteral(TEST_DATA_DIR "/g2bond-sample.geom");
-    if (counting)
+    if (build->reports_count)
         QTest::newRow("message dialog") << sample << "90" << "12 geometries.";
     QTest::newRow("error box") << "missing.geom" << "90" << "File not found.";
     const QString digits = QString(300, u'7');
@@ -186,10 +176,10 @@ void WindowManagerTest::boxes()
     QFETCH(QString, angle);
     QFETCH(QString, text);
 
-    form_->Edit2->setText(input.contains(u'/') ? input : dir_.filePath(input));
-    form_->Edit1->setText(angle);
+    form_.Edit2->setText(input.contains(u'/') ? input : dir_.filePath(input));
+    form_.Edit1->setText(angle);
     QList<ShownBox> shown;
-    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); },
+    answering_modals([&] { QTest::mouseClick(form_.Button2, Qt::LeftButton); },
                      answer(dir_.filePath("out.geom"), &shown));
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, text);
@@ -207,14 +197,14 @@ void WindowManagerTest::progressWindow()
     QFile input(dir_.filePath("in.geom"));
     QVERIFY(input.open(QIODevice::WriteOnly) && input.write(geometries) == geometries.size());
     input.close();
-    form_->Edit2->setText(input.fileName());
-    form_->Edit1->setText("90");
+    form_.Edit2->setText(input.fileName());
+    form_.Edit1->setText("90");
     // The run waits on its output until the progress window has been looked at.
     testing_support::GatedFifo output(QFile::encodeName(dir_.filePath("out.fifo")).toStdString());
 
     QRect frame;
     QByteArray name, owner;
-    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, [&](QWidget* modal) {
+    answering_modals([&] { QTest::mouseClick(form_.Button2, Qt::LeftButton); }, [&](QWidget* modal) {
         auto* window = qobject_cast<ProgressWindow*>(modal);
         if (!window) {
             answer(dir_.filePath("out.fifo"))(modal);
@@ -243,31 +233,31 @@ void WindowManagerTest::progressWindow()
     });
 
     QVERIFY2(frame.isValid(), "the window manager never framed the progress window");
-    const QRect tool = x_window::frame_rect(form_.get());
+    const QRect tool = x_window::frame_rect(form_.window.get());
     QVERIFY2(tool.contains(frame.center()), qPrintable(QStringLiteral("progress %1,%2 %3x%4 over %5,%6 %7x%8")
                                                             .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                                                             .arg(tool.x()).arg(tool.y()).arg(tool.width()).arg(tool.height())));
     QVERIFY(frame.width() >= 182);  // room for the whole caption
     QCOMPARE(name, program);
-    const auto tool_id = static_cast<quint32>(form_->winId());
+    const auto tool_id = static_cast<quint32>(form_.window->winId());
     QCOMPARE(owner, QByteArray(reinterpret_cast<const char*>(&tool_id), sizeof tool_id));
 }
 
 int main(int argc, char** argv)
 {
+    build = argc > 1 ? testing_support::tool_build_named(argv[1]) : nullptr;
+    if (!build) {
+        std::fprintf(stderr, "usage: %s frameturn|frameturnb [Qt Test options]\n", argv[0]);
+        return 2;
+    }
+    program = build->program;
     // Started as the program with Qt's own options, which must change nothing.
-    std::vector<std::string> arguments{"/usr/bin/" + program.toStdString(),
-                                       "-reverse", "-style", "windows", "-qwindowtitle", "Changed",
-                                       "-qwindowgeometry", "300x200+7+9", "-geometry", "300x200+7+9",
-                                       "-name", "changed"};
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    platform::Application application(int(arguments.size()), pointers.data());
+    testing_support::CommandLineWithQtOptions command_line("/usr/bin/" + program.toStdString());
+    platform::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowManagerTest test;
-    return QTest::qExec(&test, argc, argv);
+    argv[1] = argv[0];  // the rest is for Qt Test
+    return QTest::qExec(&test, argc - 1, argv + 1);
 }
 
 #include "tool_test.moc"

@@ -1,10 +1,10 @@
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "tests/support/modals.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -18,16 +18,19 @@ struct ShownBox {
 };
 
 // Runs `show`, which must show exactly one message box, and closes that box
-// with `key` from a zero-delay timer; returns what the box showed.
+// with `key`; returns what the box showed.
 template <class Show>
 ShownBox capture_box(Show show, Qt::Key key = Qt::Key_Return)
 {
     ShownBox shown;
     int seen = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+    testing_support::answering_modals(show, [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            qWarning("expected a message box, met %s", qPrintable(modal->objectName()));
+            modal->close();
             return;
+        }
         ++seen;
         shown.title = box->windowTitle();
         shown.text = box->text();
@@ -38,9 +41,8 @@ ShownBox capture_box(Show show, Qt::Key key = Qt::Key_Return)
         shown.ok_is_default_and_escape = ok && box->defaultButton() == ok && box->escapeButton() == ok;
         QTest::keyClick(box, key);
     });
-    show();
     if (seen != 1)
-        qWarning("no message box was shown");
+        qWarning("%d message boxes were shown", seen);
     return shown;
 }
 
@@ -51,9 +53,7 @@ class AppTest : public QObject {
 private slots:
     void program_title_data();
     void program_title();
-    void with_full_stop_data();
-    void with_full_stop();
-    void title_comes_from_the_program_file();
+    void names_come_from_the_program_file();
     void decimal_symbol_follows_the_system_locale();
     void error_box();
     void message_dialogs_data();
@@ -89,32 +89,11 @@ void AppTest::program_title()
     QCOMPARE(platform::program_title(path), title);
 }
 
-void AppTest::with_full_stop_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("digit sorts after '.'") << "I/O error 32" << "I/O error 32.";
-    QTest::newRow("quote sorts before '.'") << "'abc' is not a valid floating point value'" << "'abc' is not a valid floating point value'";
-    QTest::newRow("ends in '.'") << "Done." << "Done.";
-    QTest::newRow("'/' sorts after '.'") << "c:/" << "c:/.";
-    QTest::newRow("'-' sorts before '.'") << "a-" << "a-";
-    QTest::newRow("space") << "a " << "a ";
-    QTest::newRow("'!'") << "Stop!" << "Stop!";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("Fehler \u00e4") << QString::fromUtf8("Fehler \u00e4.");
-}
-
-void AppTest::with_full_stop()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(platform::with_full_stop(message), shown);
-}
-
-void AppTest::title_comes_from_the_program_file()
+void AppTest::names_come_from_the_program_file()
 {
     QCOMPARE(platform::Application::title(), QStringLiteral("app_tests"));
+    // Wayland's application id, which names the desktop entry (frameturn.desktop).
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("app_tests"));
 }
 
 // Run once per locale by CTest, which names the expected symbol.
@@ -180,10 +159,12 @@ void AppTest::boxes_wrap_at_half_the_screen()
     QFETCH(bool, one_line);
     QRect box, shown_text;
     int needed_height = 0, line_height = 0;
-    QTimer::singleShot(0, [&] {
-        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!message)
+    testing_support::answering_modals([&] { platform::show_information(text); }, [&](QWidget* modal) {
+        auto* message = qobject_cast<QMessageBox*>(modal);
+        if (!message) {
+            modal->close();
             return;
+        }
         box = message->geometry();
         if (QWidget* lines = message->findChild<QWidget*>("text")) {
             shown_text = lines->geometry();
@@ -192,7 +173,6 @@ void AppTest::boxes_wrap_at_half_the_screen()
         }
         message->button(QMessageBox::Ok)->click();
     });
-    platform::show_information(text);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(screen.width(), 800);

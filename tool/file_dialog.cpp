@@ -1,0 +1,31 @@
+#include "tool/file_dialog.h"
+
+#include <QDir>
+
+namespace tool {
+
+bool FileDialog::execute()
+{
+    // Qt's own dialog, not the desktop's: it behaves the same everywhere and
+    // tests can drive it.
+    QFileDialog dialog(owner_);
+    dialog.setObjectName(name_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode_);
+    // A name that does not exist is accepted; the run reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The file confirmed last, in its folder; before the first, the current
+    // folder rather than wherever another dialog was left.
+    if (file_name_.isEmpty())
+        dialog.setDirectory(QDir::currentPath());
+    else
+        dialog.selectFile(file_name_);
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    file_name_ = dialog.selectedFiles().front();
+    return true;
+}
+
+}  // namespace tool
