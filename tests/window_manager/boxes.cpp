@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -15,16 +17,18 @@ namespace window_manager_test {
 
 namespace {
 
-// The narrowest frames in which openbox, as Debian 12 sets it up (theme
-// Clearlooks, title in sans 8 bold, icon and three buttons), shows these
-// captions whole; found by showing them in frames 10 pixels apart.
+// The narrowest frame in which openbox, as Debian 12 sets it up (theme
+// Clearlooks, title in sans 8 bold, icon and three buttons), shows `caption`
+// whole. The title font is whatever fontconfig makes of "sans" on this
+// machine; the 119 pixels of icon, buttons and padding were found by showing
+// captions in frames 10 pixels apart (182 for "frameturn" in DejaVu Sans).
 int whole_caption_width(const QString& caption)
 {
-    if (caption == QLatin1String("frameturn") || caption == QLatin1String("frameturnb"))
-        return 182;
-    if (caption == QLatin1String("Information"))
-        return 192;
-    return -1;
+    QFont title(QStringLiteral("sans"));
+    title.setPointSize(8);
+    title.setBold(true);
+    constexpr int icon_buttons_and_padding = 119;
+    return QFontMetrics(title).horizontalAdvance(caption) + icon_buttons_and_padding;
 }
 
 // With SCREENSHOT_FOLDER set, every box read is saved as it stands on the
@@ -80,8 +84,7 @@ void check_placement(const ShownBox& box)
     QVERIFY2(std::abs(centre.x() - screen.width() / 2.0) <= 2, qPrintable(where));
     QVERIFY2(std::abs(centre.y() - screen.height() / 2.0) <= 2, qPrintable(where));
     const int caption = whole_caption_width(box.title);
-    QVERIFY2(caption > 0, qPrintable("no width measured for the caption " + box.title));
-    QVERIFY2(box.frame.width() >= caption, qPrintable(box.title + ": " + where));
+    QVERIFY2(box.frame.width() >= caption, qPrintable(QStringLiteral("%1 needs %2: %3").arg(box.title).arg(caption).arg(where)));
     QVERIFY2(box.text_width > 0 && box.text_width <= screen.width() / 2, qPrintable(QString::number(box.text_width)));
 }
 
