@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     }
     geometry::RunInputs inputs;
     inputs.input_path = argv[2];
-    inputs.output_path = argv[3];
+    inputs.output.path = argv[3];
     inputs.angle_text = "33.3";
     inputs.axis = geometry::Axis::z;
     inputs.layout = geometry::AtomLayout::bond_table;

@@ -19,17 +19,19 @@ const char* const usage =
     "  -h, --help           show this text and exit\n"
     "      --version        show the version and exit\n"
     "\n"
-    "INPUT - reads the standard input; OUTPUT - writes the standard output.\n"
-    "OUTPUT may not be INPUT itself. A regular OUTPUT is replaced as a whole at\n"
-    "the end of the run and left as it was after an error.\n"
+    "INPUT - reads the standard input; OUTPUT - writes the standard output, and\n"
+    "so do /dev/stdout, /dev/fd/N and the like for their descriptors. A FIFO\n"
+    "is waited for. OUTPUT may not be INPUT itself. A regular OUTPUT is replaced\n"
+    "as a whole at the end of the run and left as it was after an error.\n"
     "Prints \"N geometries.\" (on the standard error when OUTPUT is -).\n"
     "\n"
     "Exit status:\n"
-    "  0  done\n"
-    "  1  an error: a file, the angle or an overflow; the message says which\n"
+    "  0  done (a last geometry cut short is completed with zeros)\n"
+    "  1  an error: a file that could not be opened, read or written, the angle\n"
+    "     or an overflow; the message says which\n"
     "  2  bad usage\n"
-    "  3  the input ended early (a malformed field or a failed read); the\n"
-    "     geometries before that point were written\n";
+    "  3  the input ended early at a malformed field; the geometries before\n"
+    "     that point were written\n";
 
 const char* const version = "frameturn-cli " FRAMETURN_VERSION "\n";
 
@@ -158,11 +160,16 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
     if (files[0].empty() || files[1].empty())
         return refuse("empty file name");
 
+    // Unix names: taken literally, a FIFO waited for as cat waits, a failed
+    // read an error like a failed write, and a regular output replaced whole.
     line.inputs.input_path = files[0] == "-" ? std::string() : files[0];
+    line.inputs.names = platform::Names::literal;
+    line.inputs.fifo = platform::Fifo::wait_for_peer;
+    line.inputs.failed_read = geometry::FailedRead::is_an_error;
     if (files[1] == "-")
-        line.inputs.output_to_standard_output = true;
+        line.inputs.output = {geometry::Output::Kind::descriptor, {}, 1};
     else
-        line.inputs.output_path = files[1];
+        line.inputs.output = {geometry::Output::Kind::replace_whole, files[1], 1};
     line.action = CommandLine::Action::convert;
     return line;
 }

@@ -6,6 +6,7 @@
 #include "geometry/angle.h"
 #include "geometry/rotation.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 #include <clocale>
 #include <cstdio>
@@ -38,8 +39,8 @@ std::string early_end(const geometry::RunResult& result)
     case RunEnd::malformed_count: what = "the atom count is not a 32-bit integer"; break;
     case RunEnd::malformed_atom_integer: what = "an integer field of an atom line is not a 32-bit integer"; break;
     case RunEnd::malformed_atom_real: what = "a real field of an atom line is not a number"; break;
-    case RunEnd::read_failed: what = "the input could not be read (" + platform::io_error_message(result.code) + ")"; break;
     case RunEnd::end_of_input:
+    case RunEnd::read_failed:  // an error here
     case RunEnd::write_failed:
     case RunEnd::cancelled: break;
     }
@@ -60,12 +61,28 @@ void warn_about_the_angle(const geometry::RunInputs& inputs)
     }
 }
 
+// A name such as /dev/stdout or /dev/fd/5 is written through that
+// descriptor, as "-" is: opened anew, it would lose what stands before it.
+void write_named_descriptors_directly(geometry::Output& output)
+{
+    if (output.kind != geometry::Output::Kind::replace_whole)
+        return;
+    if (int descriptor = platform::descriptor_named(output.path); descriptor >= 0)
+        output = {geometry::Output::Kind::descriptor, {}, descriptor};
+}
+
+bool writes_to(const geometry::Output& output, int descriptor)
+{
+    return output.kind == geometry::Output::Kind::descriptor && output.descriptor == descriptor;
+}
+
 // Only for someone watching standard error, and not on the terminal that
 // shows the geometries themselves.
 bool shows_progress(const cli::CommandLine& line)
 {
-    return !line.quiet && cli::is_terminal(stderr)
-        && !(line.inputs.output_to_standard_output && cli::is_terminal(stdout));
+    const geometry::Output& output = line.inputs.output;
+    return !line.quiet && cli::is_terminal(stderr) && !writes_to(output, 2)
+        && !(writes_to(output, 1) && cli::is_terminal(stdout));
 }
 
 }  // namespace
@@ -88,7 +105,7 @@ int main(int argc, char** argv)
     }
 
     line.inputs.decimal_symbol = locale_decimal_symbol();
-    line.inputs.files = geometry::FileHandling::command_line;
+    write_named_descriptors_directly(line.inputs.output);
     warn_about_the_angle(line.inputs);
     std::optional<cli::ProgressLine> progress;
     if (shows_progress(line))
@@ -104,7 +121,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", platform::with_full_stop(platform::io_error_message(result.code)).c_str());
             return 1;
         }
-        std::FILE* report = line.inputs.output_to_standard_output ? stderr : stdout;
+        std::FILE* report = writes_to(line.inputs.output, 1) ? stderr : stdout;
         std::fprintf(report, "%d geometries.\n", result.geometries);
         if (result.end != geometry::RunEnd::end_of_input) {
             std::fflush(report);

@@ -51,7 +51,7 @@ inline bool prepare(const std::uint8_t* data, std::size_t size, geometry::RunInp
     const std::uint8_t settings = data[0];
     block = data[1];
     inputs.input_path = scratch("in.geom");
-    inputs.output_path = scratch("out.geom");
+    inputs.output.path = scratch("out.geom");
     std::ofstream out(inputs.input_path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 2), static_cast<std::streamsize>(size - 2));
     static const char* const angles[] = {"0", "90", "-33.3", "360", "1e30", "180"};
@@ -71,7 +71,7 @@ inline std::string run(const geometry::RunInputs& inputs, std::size_t block_size
     } catch (const platform::Error& error) {
         message = error.what();
     }
-    return slurp(inputs.output_path) + "|" + message;
+    return slurp(inputs.output.path) + "|" + message;
 }
 
 }  // namespace fuzzing

@@ -43,19 +43,22 @@ RunResult ending(const TextFile& input, const TextFile& output, bool at_count, s
     return result;
 }
 
+void open_output(TextFile& output, const RunInputs& inputs)
+{
+    switch (inputs.output.kind) {
+    case Output::Kind::empty_first: output.create(inputs.output.path, inputs.names); return;
+    case Output::Kind::replace_whole: output.create_replacing(inputs.output.path); return;
+    case Output::Kind::descriptor: output.open_descriptor(inputs.output.descriptor); return;
+    }
+}
+
 RunResult run_files(const RunInputs& inputs, const RunOptions& options)
 {
-    const bool command_line = inputs.files == FileHandling::command_line;
     TextFile input(options.block_size);
     TextFile output(options.block_size);
     input.watch(options.progress);
-    input.open_for_reading(inputs.input_path, command_line ? platform::Names::literal : platform::Names::dos);
-    if (inputs.output_to_standard_output)
-        output.create_standard_output();
-    else if (command_line)
-        output.create_replacing(inputs.output_path);
-    else
-        output.create(inputs.output_path);
+    input.open_for_reading(inputs.input_path, inputs.names, inputs.fifo);
+    open_output(output, inputs);
 
     std::int32_t count = 0;
     bool at_count = false;
@@ -103,9 +106,13 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
             break;
     }
 
+    const RunResult result = ending(input, output, at_count, count);
+    // Thrown before the output is closed, so that a replacement is dropped.
+    if (result.end == RunEnd::read_failed && inputs.failed_read == FailedRead::is_an_error)
+        throw platform::IoError(result.code);
     input.close();
     output.close();
-    return ending(input, output, at_count, count);
+    return result;
 }
 
 }  // namespace
@@ -120,8 +127,8 @@ RunResult run(const RunInputs& inputs, const RunOptions& options)
         // Both files are released by now. The windows emptied the output as
         // the run began: what is left of it is of no use to anyone.
         status_query();
-        if (inputs.files == FileHandling::windows && !inputs.output_to_standard_output)
-            platform::remove_regular_file(inputs.output_path, platform::Names::dos);
+        if (inputs.output.kind == Output::Kind::empty_first)
+            platform::remove_regular_file(inputs.output.path, inputs.names);
         return {0, RunEnd::cancelled, 0, 0};
     }
 }

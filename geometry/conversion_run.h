@@ -4,6 +4,7 @@
 #include "geometry/atom_layout.h"
 #include "geometry/progress.h"
 #include "geometry/rotation.h"
+#include "platform/files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,20 +12,34 @@
 
 namespace geometry {
 
-// The windows name files the DOS way and empty the output as the run
-// starts. The command line takes names literally, and a regular output file
-// is replaced only by a whole new one when the run closes it.
-enum class FileHandling { windows, command_line };
+// Where the run writes.
+struct Output {
+    enum class Kind {
+        empty_first,    // the windows': created, or emptied, as the run starts
+        replace_whole,  // a regular file is replaced by a whole new one at the end;
+                        // anything else (a FIFO, a device) is written directly
+        descriptor,     // an open descriptor of ours, written where it stands
+    };
+    Kind kind = Kind::empty_first;
+    std::string path;    // empty_first, replace_whole
+    int descriptor = 1;  // descriptor: 1 is the standard output
+};
+
+// What a failed read of the input does. The windows end the run quietly,
+// as at a malformed field; on the command line it is an error, as a failed
+// write is, and a replaced output keeps its old contents.
+enum class FailedRead { ends_the_run, is_an_error };
 
 struct RunInputs {
-    std::string input_path;   // "" reads the standard input
-    std::string output_path;
-    bool output_to_standard_output = false;  // instead of output_path
-    std::string angle_text;   // degrees, with the regional decimal symbol
+    std::string input_path;  // "" reads the standard input
+    platform::Names names = platform::Names::dos;   // of the input and an empty_first output
+    platform::Fifo fifo = platform::Fifo::at_once;  // whether a FIFO's open waits for its peer
+    Output output;
+    FailedRead failed_read = FailedRead::ends_the_run;
+    std::string angle_text;  // degrees, with the regional decimal symbol
     Axis axis = Axis::x;
     AtomLayout layout = AtomLayout::plain;
     char decimal_symbol = '.';
-    FileHandling files = FileHandling::windows;
 };
 
 // frameturn counts geometries and fails with "Integer overflow" past
@@ -69,8 +84,9 @@ struct RunResult {
 // a replacement, which then leaves the old file as it was).
 //
 // A cancelled run releases both files and leaves no output of its own: a
-// regular file it created or emptied is removed, a replacement keeps the old
-// file; a FIFO or a device keeps what reached it. It reports no count.
+// regular file it emptied first is removed, a replacement keeps the old
+// file; a FIFO, a device or a descriptor keeps what reached it. It reports
+// no count.
 RunResult run(const RunInputs& inputs, const RunOptions& options = {});
 
 // The number of geometries run() wrote.

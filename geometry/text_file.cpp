@@ -47,16 +47,16 @@ void TextFile::release() noexcept
     set_status(saved);
 }
 
-void TextFile::open_for_reading(std::string_view path, platform::Names names)
+void TextFile::open_for_reading(std::string_view path, platform::Names names, platform::Fifo fifo)
 {
     release();
-    start(platform::open_existing(path, platform::Access::read, file_, names), Mode::reading);
+    start(platform::open_existing(path, platform::Access::read, file_, names, fifo), Mode::reading);
 }
 
-void TextFile::create(std::string_view path)
+void TextFile::create(std::string_view path, platform::Names names)
 {
     release();
-    start(platform::create_always(path, platform::Access::write, file_), Mode::writing);
+    start(platform::create_always(path, platform::Access::write, file_, names), Mode::writing);
 }
 
 void TextFile::create_replacing(std::string_view path)
@@ -66,10 +66,10 @@ void TextFile::create_replacing(std::string_view path)
     start(replacement_.begin(path, file_), Mode::writing);
 }
 
-void TextFile::create_standard_output()
+void TextFile::open_descriptor(int descriptor)
 {
     release();
-    start(platform::open_standard_output(file_), Mode::writing);
+    start(platform::open_descriptor(descriptor, file_), Mode::writing);
 }
 
 void TextFile::start(int open_code, Mode mode)

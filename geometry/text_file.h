@@ -11,6 +11,7 @@
 
 #include "geometry/progress.h"
 #include "platform/files.h"
+#include "platform/replacement.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +29,16 @@ public:
     ~TextFile();
 
     // "" is the standard input.
-    void open_for_reading(std::string_view path, platform::Names names = platform::Names::dos);
-    void create(std::string_view path);  // empties an existing file at once
+    void open_for_reading(std::string_view path, platform::Names names = platform::Names::dos,
+                          platform::Fifo fifo = platform::Fifo::at_once);
+    void create(std::string_view path, platform::Names names = platform::Names::dos);  // empties an existing file at once
     // A regular file (literal name) is written beside the old one, which it
     // replaces at close. A close that raises an error, a failed write before
     // it, or a release without close keep the old file instead. Other files
     // are written directly.
     void create_replacing(std::string_view path);
-    void create_standard_output();
+    // An open descriptor of this process, written where it stands.
+    void open_descriptor(int descriptor);
     void close();
 
     // Reading.

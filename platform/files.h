@@ -55,6 +55,7 @@ public:
     // Takes ownership of an open handle; no_handle gives one whose every
     // call fails with code 6.
     explicit File(NativeHandle handle) : handle_(handle), open_(true) {}
+    NativeHandle native_handle() const noexcept { return handle_; }
 
 private:
 
@@ -68,76 +69,45 @@ private:
 // they are: on POSIX a backslash is an ordinary character of a name.
 enum class Names { dos, literal };
 
+// Whether opening a FIFO waits for its other end, as cat does, or returns
+// at once, so that a window's run stays cancellable: a FIFO without a
+// writer then reads as empty, and one without a reader cannot be written.
+enum class Fifo { at_once, wait_for_peer };
+
 // Opens an existing file. The empty path opens the process's standard input
 // (read access only); without one, the open succeeds and every read fails.
-int open_existing(std::string_view path, Access access, File& file, Names names = Names::dos);
+int open_existing(std::string_view path, Access access, File& file, Names names = Names::dos,
+                  Fifo fifo = Fifo::at_once);
 
 // Creates a file or empties an existing one. The lock is taken before the
 // file is truncated, so a file held by another handle is never emptied.
 // A file without any write permission bit counts as read-only (code 5),
 // also for root, as the read-only attribute does on Windows. A file it makes
-// is writable by its owner whatever the umask. Where locks fail (no lock
-// support, a descriptor opened write-only), two rules still keep a file
-// whole: a file that this process holds with read access (the standard
-// input included) is refused with 32 before anything is emptied, and so is
-// a regular file that cannot be locked. Every handle with write access, the
-// standard output's too, is checked against those readers.
-int create_always(std::string_view path, Access access, File& file, Names names = Names::dos);
+// is writable by its owner whatever the umask. Locks cannot see this
+// process's own handles, and some file systems have none: a file that this
+// process holds with read access (the standard input included) is refused
+// with 32 before anything is emptied, and every handle with write access,
+// a descriptor's too, is checked against those readers. Where the file
+// system has no locks at all the file is written unlocked; any other lock
+// failure refuses a regular file with 32. A refused create removes a file
+// that it made itself.
+int create_always(std::string_view path, Access access, File& file, Names names = Names::dos,
+                  Fifo fifo = Fifo::at_once);
 
-// The process's standard output, for writing. Like the standard input, it
-// is shared for reading only when it is a regular file, so a pipeline can
-// never write the file it reads; it is never emptied.
-int open_standard_output(File& file);
+// An open descriptor of this process (1 for the standard output), written
+// where it stands: at its offset, in its append mode, never reopened or
+// emptied. Refused with 32 when it is a file this process reads (by any
+// handle, the standard input included) or that another handle holds, with
+// 5 when it is open for reading only. A descriptor that is not open gives a
+// handle whose every call fails with code 6. On Windows 1 and 2 are the
+// standard output and error, and nothing else is a descriptor.
+int open_descriptor(int descriptor, File& file);
 
-// A file written anew beside the one it replaces, which keeps its contents
-// until the new ones are complete. Literal names; one at a time per process.
-//
-//   Replacement replacement;
-//   File file;
-//   if (int code = replacement.begin("out.geom", file)) ...  // nothing changed
-//   ... write, file.close() ...
-//   replacement.finish();  // out.geom now holds the new contents, or the old
-//
-// While a replacement is under way, an interruption that ends the process
-// (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C, Ctrl-Break, closing the
-// console) removes the new file first. A signal the process ignores (nohup)
-// stays ignored.
-class Replacement {
-public:
-    Replacement() = default;
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-    ~Replacement();  // cancels what is not finished
-
-    // Refuses `path` as create_always would (32: a file this process reads,
-    // another handle holds, or that cannot be locked; 5: read-only, a folder;
-    // 3: no such folder) and changes nothing then. A symlink is followed to
-    // the file it names. For a regular file or a new name, `file` is a new
-    // empty file in the same folder, for writing and shared for reading only,
-    // with the permission bits (and, where allowed, the owner) of the file it
-    // replaces, or for a new name the umask's plus the owner's write bit (on
-    // Windows: its attributes and access list, or the folder's for a new
-    // name); the file it replaces stays held, so no other handle writes it
-    // meanwhile. Anything else (a FIFO, a device) is opened as create_always
-    // opens it and written directly.
-    int begin(std::string_view path, File& file);
-
-    // With `file` closed: the new file takes the name in one step (rename;
-    // on Windows MoveFileExW with MOVEFILE_REPLACE_EXISTING after releasing
-    // the old file). On failure the new file is removed and the old one
-    // kept. Nothing to do for a file written directly.
-    int finish();
-
-    // Removes the new file; the old one keeps its contents. Close `file`
-    // first. (An interruption removes the new file while it is open: on
-    // Windows it is opened with FILE_SHARE_DELETE for that.)
-    void cancel() noexcept;
-
-private:
-    NativeName target_;     // after symlinks
-    NativeName temporary_;  // "" when written directly
-    File held_;
-};
+// The descriptor of this process that `path` names, through symlinks, as
+// /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N do; -1 for any other
+// name (always on Windows). Opening such a name would open the file anew,
+// at its start and without its append mode.
+int descriptor_named(std::string_view path);
 
 // Removes the file `path` names when it is a regular file; a FIFO, a
 // device, a folder or a symlink is left alone. 0, or a Windows code.
@@ -153,16 +123,12 @@ int windows_code(int error, std::string_view native_path = {});
 #endif
 
 // The system calls beneath File, replaceable so that tests can inject a
-// failed read, a short write, a full disk or, on POSIX, a failing lock.
-// The file calls return 0 or a Windows error code on either system; `done`
-// is what one call moved.
+// failed read, a short write or a full disk. They return 0 or a Windows
+// error code on either system; `done` is what one call moved.
 struct SystemCalls {
     int (*read)(NativeHandle handle, void* buffer, std::size_t size, std::size_t& done);
     int (*write)(NativeHandle handle, const void* buffer, std::size_t size, std::size_t& done);
     int (*close)(NativeHandle handle);
-#ifndef _WIN32
-    int (*lock)(int fd, bool exclusive);  // F_OFD_SETLK, never waiting; -1 and errno
-#endif
 };
 SystemCalls& system_calls();
 SystemCalls real_system_calls();

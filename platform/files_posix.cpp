@@ -1,18 +1,15 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/files_posix.h"
 #include "platform/paths.h"
 #include "platform/readers.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iterator>
-#include <pthread.h>
-#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,40 +64,6 @@ int system_lock(int fd, bool exclusive)
 
 bool standard_input_forgotten = false;
 
-std::string parent_of(std::string_view native)
-{
-    auto slash = native.find_last_of('/');
-    if (slash == std::string_view::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return std::string(native.substr(0, slash));
-}
-
-// Shares the file for reading only: readers take a shared lock, writers an
-// exclusive one; either fails at once on a conflict. Any other failure (no
-// lock support, a descriptor opened write-only) is `unlocked`.
-enum class Lock { held, conflict, unlocked };
-
-Lock take_sharing_lock(int fd, Access access)
-{
-    if (system_calls().lock(fd, access != Access::read) == 0)
-        return Lock::held;
-    if (errno == EAGAIN || errno == EACCES)
-        return Lock::conflict;
-    return Lock::unlocked;
-}
-
-// Locks cannot tell this process's own handles apart, and some file systems
-// have none.
-bool read_by_this_process(const struct stat& file)
-{
-    return readers::any([&file](int fd) {
-        struct stat st {};
-        return ::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
-    });
-}
-
 int open_flags(Access access)
 {
     switch (access) {
@@ -114,10 +77,10 @@ int open_flags(Access access)
 // A file we make is writable by its owner whatever the umask: a file
 // without write bits stands for the read-only attribute, which on Windows
 // only a user sets. An existing file keeps its bits.
-int open_or_create(const std::string& native, int flags)
+int open_or_create(const std::string& native, int flags, bool& made)
 {
     int fd = ::open(native.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    bool made = fd >= 0;
+    made = fd >= 0;
     if (fd < 0 && errno == EEXIST) {
         fd = ::open(native.c_str(), flags);
         if (fd < 0 && errno == ENOENT) {  // a dangling symlink: made through it
@@ -131,6 +94,14 @@ int open_or_create(const std::string& native, int flags)
     return fd;
 }
 
+// Removes what a refused create made, through a symlink too.
+void remove_made(const std::string& native)
+{
+    char* real = ::realpath(native.c_str(), nullptr);
+    ::unlink(real ? real : native.c_str());
+    std::free(real);
+}
+
 int native_name(std::string_view path, Names names, std::string& native)
 {
     if (names == Names::dos)
@@ -139,66 +110,24 @@ int native_name(std::string_view path, Names names, std::string& native)
     return 0;
 }
 
-// `create` makes a missing file and empties the file once the lock is held;
-// `hold` keeps a file from other writers without changing it. Both refuse
-// a regular file that cannot be locked.
-enum class Opening { existing, create, hold };
-
-// Opens, checks and locks.
-int open_shared(std::string_view path, Names names, Access access, Opening how, int& fd_out)
+// A descriptor of our own for `descriptor`, checked and locked like any
+// file we open when it is a regular file. A closed one gives a handle whose
+// calls fail.
+int open_own_descriptor(int descriptor, Access access, File& file)
 {
-    std::string native;
-    if (int code = native_name(path, names, native))
-        return code;
-    const bool create = how == Opening::create;
-
-    // Non-blocking only while opening: a FIFO without a peer must not hang
-    // the program (its open then reads as empty, or fails for writing).
-    int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd = create ? open_or_create(native, flags) : ::open(native.c_str(), flags);
-    if (fd >= 0)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (fd < 0)
-        return windows_code(errno, native);  // a folder (EISDIR) is refused with 5, as on Windows
-
+    int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int code = windows_code(errno, native);
-        ::close(fd);
-        return code;
-    }
-    int refusal = 0;
-    if (S_ISDIR(st.st_mode))
-        refusal = code::access_denied;
-    else if (access != Access::read && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
-        refusal = code::access_denied;  // the read-only attribute binds root too
-    else if (access != Access::read && read_by_this_process(st))
-        refusal = code::sharing_violation;  // never write what we are reading
-    else if (Lock lock = take_sharing_lock(fd, access); lock == Lock::conflict)
-        refusal = code::sharing_violation;
-    else if (lock == Lock::unlocked && how != Opening::existing && S_ISREG(st.st_mode))
-        refusal = code::sharing_violation;  // unshared, it must not be emptied
-    if (refusal == 0 && create && S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
-        refusal = windows_code(errno, native);
-    if (refusal != 0) {
-        ::close(fd);
-        return refusal;
-    }
-    fd_out = fd;
-    return 0;
-}
-
-// A descriptor of our own for fd 0 or 1, locked like any file we open when
-// it is a regular file. A missing stream gives a handle whose calls fail.
-int open_standard_stream(int standard_fd, Access access, File& file)
-{
-    int fd = ::fcntl(standard_fd, F_DUPFD_CLOEXEC, 0);
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        bool refused = access != Access::read && read_by_this_process(st);
-        if (refused || take_sharing_lock(fd, access) == Lock::conflict) {
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+        int refusal = 0;
+        if (access != Access::read && S_ISREG(st.st_mode) && posix::read_by_this_process(st))
+            refusal = code::sharing_violation;
+        else if (access != Access::read && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            refusal = code::access_denied;
+        else if (S_ISREG(st.st_mode) && posix::take_sharing_lock(fd, access) == posix::Lock::conflict)
+            refusal = code::sharing_violation;
+        if (refusal != 0) {
             ::close(fd);
-            return code::sharing_violation;
+            return refusal;
         }
     }
     if (fd >= 0 && access != Access::write)
@@ -207,9 +136,117 @@ int open_standard_stream(int standard_fd, Access access, File& file)
     return 0;
 }
 
+// The number of a name in this process's own descriptor folder
+// (/proc/<pid>/fd, or a thread's /proc/<pid>/task/<tid>/fd), or -1.
+int descriptor_in_own_folder(const std::string& native)
+{
+    const std::size_t slash = native.find_last_of('/');
+    const std::string_view number = std::string_view(native).substr(slash == std::string::npos ? 0 : slash + 1);
+    if (number.empty() || number.size() > 9
+        || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    char* real = ::realpath(posix::parent_of(native).c_str(), nullptr);
+    if (!real)
+        return -1;
+    const std::string folder = real;
+    std::free(real);
+    const std::string own = "/proc/" + std::to_string(::getpid());
+    const bool own_folder = folder == own + "/fd"
+        || (folder.starts_with(own + "/task/") && folder.ends_with("/fd")
+            && folder.find('/', own.size() + 6) == folder.size() - 3);
+    return own_folder ? std::stoi(std::string(number)) : -1;
+}
+
 }  // namespace
 
-SystemCalls real_system_calls() { return {system_read, system_write, system_close, system_lock}; }
+namespace posix {
+
+LockCall& lock_call()
+{
+    static LockCall call = system_lock;
+    return call;
+}
+
+LockCall real_lock_call() { return system_lock; }
+
+std::string parent_of(std::string_view native)
+{
+    auto slash = native.find_last_of('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return std::string(native.substr(0, slash));
+}
+
+Lock take_sharing_lock(int fd, Access access)
+{
+    if (lock_call()(fd, access != Access::read) == 0)
+        return Lock::held;
+    switch (errno) {
+    case EAGAIN:
+    case EACCES: return Lock::conflict;
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS: return Lock::unsupported;
+    default: return Lock::failed;
+    }
+}
+
+// Locks cannot tell this process's own handles apart, and some file systems
+// have none.
+bool read_by_this_process(const struct stat& file)
+{
+    return readers::any([&file](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+    });
+}
+
+int open_shared(const std::string& native, Access access, Opening how, Fifo fifo, int& fd_out)
+{
+    const bool create = how == Opening::create;
+
+    // Without waiting, a FIFO without a peer reads as empty, or fails for
+    // writing; either way the open returns at once.
+    const int waiting = fifo == Fifo::at_once ? O_NONBLOCK : 0;
+    int flags = open_flags(access) | O_CLOEXEC | O_NOCTTY | waiting;
+    bool made = false;
+    int fd = create ? open_or_create(native, flags, made) : ::open(native.c_str(), flags);
+    if (fd >= 0 && waiting)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fd < 0)
+        return windows_code(errno, native);  // a folder (EISDIR) is refused with 5, as on Windows
+
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0)
+        refusal = windows_code(errno, native);
+    else if (S_ISDIR(st.st_mode))
+        refusal = code::access_denied;
+    else if (access != Access::read && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+        refusal = code::access_denied;  // the read-only attribute binds root too
+    else if (access != Access::read && read_by_this_process(st))
+        refusal = code::sharing_violation;  // never write what we are reading
+    else if (Lock lock = take_sharing_lock(fd, access); lock == Lock::conflict)
+        refusal = code::sharing_violation;
+    else if (lock == Lock::failed && how != Opening::existing && S_ISREG(st.st_mode))
+        refusal = code::sharing_violation;  // unshared, it must not be emptied
+    if (refusal == 0 && create && S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
+        refusal = windows_code(errno, native);
+    if (refusal != 0) {
+        ::close(fd);
+        if (made)
+            remove_made(native);
+        return refusal;
+    }
+    fd_out = fd;
+    return 0;
+}
+
+}  // namespace posix
+
+SystemCalls real_system_calls() { return {system_read, system_write, system_close}; }
 
 int windows_code(int error, std::string_view native_path)
 {
@@ -217,7 +254,7 @@ int windows_code(int error, std::string_view native_path)
     case ENOENT: {
         struct stat st {};
         bool parent_exists = !native_path.empty()
-            && ::stat(parent_of(native_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            && ::stat(posix::parent_of(native_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         return parent_exists ? code::file_not_found : code::path_not_found;
     }
     case ENOTDIR:
@@ -268,7 +305,7 @@ std::int64_t File::size() const
     return st.st_size;
 }
 
-int open_existing(std::string_view path, Access access, File& file, Names names)
+int open_existing(std::string_view path, Access access, File& file, Names names, Fifo fifo)
 {
     if (file.is_open())
         file.close();
@@ -277,10 +314,13 @@ int open_existing(std::string_view path, Access access, File& file, Names names)
             file = File(-1);
             return 0;
         }
-        return open_standard_stream(STDIN_FILENO, Access::read, file);
+        return open_own_descriptor(STDIN_FILENO, Access::read, file);
     }
+    std::string native;
+    if (int code = native_name(path, names, native))
+        return code;
     int fd = -1;
-    if (int code = open_shared(path, names, access, Opening::existing, fd))
+    if (int code = posix::open_shared(native, access, posix::Opening::existing, fifo, fd))
         return code;
     if (access != Access::write)
         readers::remember(fd);
@@ -288,22 +328,45 @@ int open_existing(std::string_view path, Access access, File& file, Names names)
     return 0;
 }
 
-int create_always(std::string_view path, Access access, File& file, Names names)
+int create_always(std::string_view path, Access access, File& file, Names names, Fifo fifo)
 {
     if (file.is_open())
         file.close();
+    std::string native;
+    if (int code = native_name(path, names, native))
+        return code;
     int fd = -1;
-    if (int code = open_shared(path, names, access, Opening::create, fd))
+    if (int code = posix::open_shared(native, access, posix::Opening::create, fifo, fd))
         return code;
     file = File(fd);
     return 0;
 }
 
-int open_standard_output(File& file)
+int open_descriptor(int descriptor, File& file)
 {
     if (file.is_open())
         file.close();
-    return open_standard_stream(STDOUT_FILENO, Access::write, file);
+    return open_own_descriptor(descriptor, Access::write, file);
+}
+
+int descriptor_named(std::string_view path)
+{
+    constexpr int hop_limit = 40;  // as the kernel's ELOOP
+    std::string native(path);
+    for (int hops = 0; hops < hop_limit; ++hops) {
+        if (int descriptor = descriptor_in_own_folder(native); descriptor >= 0)
+            return descriptor;
+        struct stat st {};
+        if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return -1;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
+        if (length <= 0)
+            return -1;
+        link.resize(static_cast<std::size_t>(length));
+        native = link.front() == '/' ? link : posix::parent_of(native) + "/" + link;
+    }
+    return -1;
 }
 
 int remove_regular_file(std::string_view path, Names names)
@@ -321,203 +384,5 @@ int remove_regular_file(std::string_view path, Names names)
 
 void forget_standard_input() { standard_input_forgotten = true; }
 
-// ---- replacing a file
-
-namespace {
-
-// The last name of a chain of symlinks, which need not exist yet.
-int follow_symlinks(std::string native, std::string& target)
-{
-    constexpr int hop_limit = 40;  // as the kernel's ELOOP
-    for (int hops = 0; hops < hop_limit; ++hops) {
-        struct stat st {};
-        const bool found = ::lstat(native.c_str(), &st) == 0;
-        if (!found && errno != ENOENT)
-            return windows_code(errno, native);
-        if (!found || !S_ISLNK(st.st_mode)) {
-            target = std::move(native);
-            return 0;
-        }
-        std::string link(PATH_MAX, '\0');
-        ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
-        if (length < 0)
-            return windows_code(errno, native);
-        link.resize(static_cast<std::size_t>(length));
-        native = link.front() == '/' ? link : parent_of(native) + "/" + link;
-    }
-    return code::path_not_found;
-}
-
-// An interruption removes the new file of the replacement under way. The
-// variables change only while the signals are blocked.
-constexpr int interruptions[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous_actions[std::size(interruptions)];
-bool handled[std::size(interruptions)];
-std::atomic<const char*> removed_on_interruption{nullptr};
-
-extern "C" void remove_and_end(int signal)
-{
-    if (const char* path = removed_on_interruption.load())
-        ::unlink(path);
-    for (std::size_t i = 0; i < std::size(interruptions); ++i) {
-        if (interruptions[i] == signal)
-            ::sigaction(signal, &previous_actions[i], nullptr);
-    }
-    ::raise(signal);  // delivered as before once the handler returns
-}
-
-class InterruptionsBlocked {
-public:
-    InterruptionsBlocked()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int signal : interruptions)
-            sigaddset(&set, signal);
-        ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~InterruptionsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-
-private:
-    sigset_t previous_;
-};
-
-void remove_on_interruption(const char* path)
-{
-    removed_on_interruption = path;
-    for (std::size_t i = 0; i < std::size(interruptions); ++i) {
-        ::sigaction(interruptions[i], nullptr, &previous_actions[i]);
-        handled[i] = previous_actions[i].sa_handler != SIG_IGN;  // nohup stays in force
-        if (handled[i]) {
-            struct sigaction action {};
-            action.sa_handler = remove_and_end;
-            sigfillset(&action.sa_mask);
-            ::sigaction(interruptions[i], &action, nullptr);
-        }
-    }
-}
-
-void keep_on_interruption()
-{
-    removed_on_interruption = nullptr;
-    for (std::size_t i = 0; i < std::size(interruptions); ++i) {
-        if (handled[i])
-            ::sigaction(interruptions[i], &previous_actions[i], nullptr);
-        handled[i] = false;
-    }
-}
-
-// A new file beside `target`, named after it so that one left by a killed
-// process tells where it came from: ".out.geom.Xq3vZk".
-int create_beside(const std::string& target, int& fd_out, std::string& name)
-{
-    constexpr std::size_t kept_characters = 200;  // room for the suffix within NAME_MAX
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base.substr(0, kept_characters) + ".";
-        for (int i = 0; i < 6; ++i)
-            name += letters[arc4random_uniform(sizeof letters - 1)];
-        // 0666 through the umask, as any new file gets it.
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) {
-            fd_out = fd;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return windows_code(errno, name);
-    }
-    return code::already_exists;
-}
-
-}  // namespace
-
-Replacement::~Replacement() { cancel(); }
-
-int Replacement::begin(std::string_view path, File& file)
-{
-    cancel();
-    if (file.is_open())
-        file.close();
-    if (path.empty())
-        return code::path_not_found;
-    std::string target;
-    if (int code = follow_symlinks(std::string(path), target))
-        return code;
-
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT)
-        return windows_code(errno, target);
-    if (exists && !S_ISREG(old.st_mode))
-        return create_always(target, Access::write, file, Names::literal);
-
-    int held_fd = -1;
-    if (exists) {
-        if (int code = open_shared(target, Names::literal, Access::write, Opening::hold, held_fd))
-            return code;
-        held_ = File(held_fd);
-    }
-
-    InterruptionsBlocked blocked;
-    int fd = -1;
-    std::string name;
-    if (int code = create_beside(target, fd, name)) {
-        held_.close();
-        return code;
-    }
-    temporary_ = std::move(name);
-    target_ = std::move(target);
-    remove_on_interruption(temporary_.c_str());
-
-    if (take_sharing_lock(fd, Access::write) != Lock::held) {
-        ::close(fd);
-        cancel();
-        return code::sharing_violation;
-    }
-    if (exists) {
-        // The owner where we may give it (as root), the bits in any case.
-        int owner_kept = ::fchown(fd, old.st_uid, old.st_gid);
-        (void)owner_kept;
-        ::fchmod(fd, old.st_mode & 07777);
-    } else if (struct stat made {}; ::fstat(fd, &made) == 0 && !(made.st_mode & S_IWUSR)) {
-        ::fchmod(fd, (made.st_mode & 07777) | S_IWUSR);
-    }
-    file = File(fd);
-    return 0;
-}
-
-int Replacement::finish()
-{
-    int code = 0;
-    if (!temporary_.empty()) {
-        InterruptionsBlocked blocked;
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            code = windows_code(errno, target_);
-            ::unlink(temporary_.c_str());
-        }
-        keep_on_interruption();
-        temporary_.clear();
-    }
-    if (held_.is_open())
-        held_.close();
-    target_.clear();
-    return code;
-}
-
-void Replacement::cancel() noexcept
-{
-    if (!temporary_.empty()) {
-        InterruptionsBlocked blocked;
-        ::unlink(temporary_.c_str());
-        keep_on_interruption();
-        temporary_.clear();
-    }
-    if (held_.is_open())
-        held_.close();
-    target_.clear();
-}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/files_win32.h"
 #include "platform/paths.h"
 #include "platform/readers.h"
 #include "platform/wide_text.h"
@@ -47,23 +48,10 @@ int system_close(NativeHandle handle) { return ::CloseHandle(handle) ? 0 : last_
 
 bool standard_input_forgotten = false;
 
-
 bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
 {
     return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh
         && a.nFileIndexLow == b.nFileIndexLow;
-}
-
-bool read_by_this_process(NativeHandle handle)
-{
-    BY_HANDLE_FILE_INFORMATION file;
-    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file))
-        return false;
-    return readers::any([&file](NativeHandle reader) {
-        BY_HANDLE_FILE_INFORMATION other;
-        return ::GetFileType(reader) == FILE_TYPE_DISK && ::GetFileInformationByHandle(reader, &other)
-            && same_file(file, other);
-    });
 }
 
 DWORD desired_access(Access access)
@@ -82,6 +70,35 @@ int native_name(std::string_view path, Names names, std::string& native)
         return paths::to_native(path, native);
     native = path;
     return 0;
+}
+
+// Our own copy of a standard handle, so that closing the file leaves the
+// process's handle alone. A missing stream gives a handle whose calls fail.
+NativeHandle copy_of_standard(DWORD which)
+{
+    HANDLE standard = ::GetStdHandle(which);
+    HANDLE copy = nullptr;
+    if (standard == nullptr || standard == INVALID_HANDLE_VALUE
+        || !::DuplicateHandle(::GetCurrentProcess(), standard, ::GetCurrentProcess(), &copy, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS))
+        return no_handle;
+    return copy;
+}
+
+}  // namespace
+
+namespace win32 {
+
+bool read_by_this_process(NativeHandle handle)
+{
+    BY_HANDLE_FILE_INFORMATION file;
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file))
+        return false;
+    return readers::any([&file](NativeHandle reader) {
+        BY_HANDLE_FILE_INFORMATION other;
+        return ::GetFileType(reader) == FILE_TYPE_DISK && ::GetFileInformationByHandle(reader, &other)
+            && same_file(file, other);
+    });
 }
 
 int open_shared(std::string_view path, Names names, Access access, DWORD disposition, NativeHandle& handle)
@@ -104,20 +121,7 @@ int open_shared(std::string_view path, Names names, Access access, DWORD disposi
     return 0;
 }
 
-// Our own copy of a standard handle, so that closing the file leaves the
-// process's handle alone. A missing stream gives a handle whose calls fail.
-NativeHandle copy_of_standard(DWORD which)
-{
-    HANDLE standard = ::GetStdHandle(which);
-    HANDLE copy = nullptr;
-    if (standard == nullptr || standard == INVALID_HANDLE_VALUE
-        || !::DuplicateHandle(::GetCurrentProcess(), standard, ::GetCurrentProcess(), &copy, 0, FALSE,
-                              DUPLICATE_SAME_ACCESS))
-        return no_handle;
-    return copy;
-}
-
-}  // namespace
+}  // namespace win32
 
 SystemCalls real_system_calls() { return {system_read, system_write, system_close}; }
 
@@ -145,7 +149,8 @@ int File::close()
     return system_calls().close(handle);
 }
 
-int open_existing(std::string_view path, Access access, File& file, Names names)
+// A FIFO is a POSIX thing: `fifo` changes nothing here.
+int open_existing(std::string_view path, Access access, File& file, Names names, Fifo)
 {
     if (file.is_open())
         file.close();
@@ -153,7 +158,7 @@ int open_existing(std::string_view path, Access access, File& file, Names names)
     if (path.empty()) {
         if (!standard_input_forgotten)
             handle = copy_of_standard(STD_INPUT_HANDLE);
-    } else if (int code = open_shared(path, names, access, OPEN_EXISTING, handle)) {
+    } else if (int code = win32::open_shared(path, names, access, OPEN_EXISTING, handle)) {
         return code;
     }
     if (handle != no_handle && access != Access::write)
@@ -162,7 +167,7 @@ int open_existing(std::string_view path, Access access, File& file, Names names)
     return 0;
 }
 
-int create_always(std::string_view path, Access access, File& file, Names names)
+int create_always(std::string_view path, Access access, File& file, Names names, Fifo)
 {
     if (file.is_open())
         file.close();
@@ -170,10 +175,10 @@ int create_always(std::string_view path, Access access, File& file, Names names)
     // handle holds before anything is lost, and the check below a file that
     // we read through a handle someone else opened.
     NativeHandle handle = no_handle;
-    if (int code = open_shared(path, names, access, OPEN_ALWAYS, handle))
+    if (int code = win32::open_shared(path, names, access, OPEN_ALWAYS, handle))
         return code;
     int refusal = 0;
-    if (read_by_this_process(handle))
+    if (win32::read_by_this_process(handle))
         refusal = code::sharing_violation;
     else if (::GetFileType(handle) == FILE_TYPE_DISK && !::SetEndOfFile(handle))
         refusal = last_error();
@@ -187,18 +192,22 @@ int create_always(std::string_view path, Access access, File& file, Names names)
     return 0;
 }
 
-int open_standard_output(File& file)
+int open_descriptor(int descriptor, File& file)
 {
     if (file.is_open())
         file.close();
-    NativeHandle handle = copy_of_standard(STD_OUTPUT_HANDLE);
-    if (handle != no_handle && read_by_this_process(handle)) {
+    NativeHandle handle = no_handle;
+    if (descriptor == 1 || descriptor == 2)
+        handle = copy_of_standard(descriptor == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle != no_handle && win32::read_by_this_process(handle)) {
         ::CloseHandle(handle);
         return code::sharing_violation;
     }
     file = File(handle);
     return 0;
 }
+
+int descriptor_named(std::string_view) { return -1; }
 
 std::int64_t File::size() const
 {
@@ -226,179 +235,5 @@ int remove_regular_file(std::string_view path, Names names)
 
 void forget_standard_input() { standard_input_forgotten = true; }
 
-// ---- replacing a file
-
-namespace {
-
-// Ctrl-C, Ctrl-Break and closing the console end the process. While a
-// replacement is under way the handler removes the new file and ends the
-// process itself, with the status Windows gives an interrupted program
-// (Wine's default handler would report success), at once, as the default
-// action of a signal does on POSIX. The name changes only under the mutex,
-// so the handler never removes a file that has just taken the old one's place.
-std::mutex interruption_mutex;
-std::wstring removed_on_interruption;  // empty when none
-std::once_flag handler_installed;
-
-BOOL WINAPI remove_on_interruption(DWORD)
-{
-    std::lock_guard guard(interruption_mutex);
-    if (removed_on_interruption.empty())
-        return FALSE;  // the default handler decides
-    ::DeleteFileW(removed_on_interruption.c_str());
-    ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
-    return TRUE;
-}
-
-// The name a held file has after links, so that a link stays a link and
-// its target is replaced; the name as given where the system cannot say.
-std::wstring final_name(HANDLE held, const std::wstring& given)
-{
-    const DWORD size = ::GetFinalPathNameByHandleW(held, nullptr, 0, FILE_NAME_NORMALIZED);
-    if (size == 0)
-        return given;
-    std::wstring name(size, L'\0');
-    const DWORD length = ::GetFinalPathNameByHandleW(held, name.data(), size, FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= size)
-        return given;
-    name.resize(length);
-    return name;
-}
-
-// What the new file takes over from the one it replaces, as the permission
-// bits are kept on POSIX: the attributes a user sets (read-only is refused
-// before) and the access list.
-constexpr DWORD kept_attributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-void copy_access_list(HANDLE from, HANDLE to)
-{
-    PACL list = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
-                          &descriptor) != ERROR_SUCCESS)
-        return;
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    if (list && ::GetSecurityDescriptorControl(descriptor, &control, &revision)) {
-        // Inherited entries come from the folder again; it is the same one.
-        const SECURITY_INFORMATION which = DACL_SECURITY_INFORMATION
-            | (control & SE_DACL_PROTECTED ? PROTECTED_DACL_SECURITY_INFORMATION
-                                           : UNPROTECTED_DACL_SECURITY_INFORMATION);
-        ::SetSecurityInfo(to, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
-    }
-    ::LocalFree(descriptor);
-}
-
-// A new file beside `target`, named after it so that one left by a killed
-// process tells where it came from: ".out.geom.Xq3vZk". Shared for reading
-// and for deletion, so that an interruption can remove it while it is open.
-int create_beside(const std::wstring& target, DWORD attributes, HANDLE& handle, std::wstring& name)
-{
-    constexpr std::size_t kept_characters = 200;
-    const std::size_t separator = target.find_last_of(L"\\/:");
-    const std::wstring folder = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
-    const std::wstring base = target.substr(separator == std::wstring::npos ? 0 : separator + 1);
-    static const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(letters) - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + L"." + base.substr(0, kept_characters) + L".";
-        for (int i = 0; i < 6; ++i)
-            name += letters[pick(random)];
-        handle = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                               nullptr, CREATE_NEW, attributes, nullptr);
-        if (handle != INVALID_HANDLE_VALUE)
-            return 0;
-        const int code = last_error();
-        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
-            return code;
-    }
-    return code::already_exists;
-}
-
-}  // namespace
-
-Replacement::~Replacement() { cancel(); }
-
-int Replacement::begin(std::string_view path, File& file)
-{
-    cancel();
-    if (file.is_open())
-        file.close();
-    if (path.empty())
-        return code::path_not_found;
-
-    // Holding the old file refuses it as create_always would; a new name
-    // has nothing to hold.
-    NativeHandle held = no_handle;
-    std::wstring target = to_wide(path);
-    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-    if (int code = open_shared(path, Names::literal, Access::write, OPEN_EXISTING, held)) {
-        if (code != ERROR_FILE_NOT_FOUND)
-            return code;
-        held = no_handle;
-    } else if (::GetFileType(held) != FILE_TYPE_DISK) {
-        file = File(held);  // a device or a pipe: written directly
-        return 0;
-    } else if (read_by_this_process(held)) {
-        ::CloseHandle(held);
-        return code::sharing_violation;
-    } else {
-        held_ = File(held);
-        target = final_name(held, target);
-        BY_HANDLE_FILE_INFORMATION old;
-        if (::GetFileInformationByHandle(held, &old) && (old.dwFileAttributes & kept_attributes))
-            attributes = old.dwFileAttributes & kept_attributes;
-    }
-
-    std::lock_guard guard(interruption_mutex);
-    std::call_once(handler_installed, [] { ::SetConsoleCtrlHandler(remove_on_interruption, TRUE); });
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::wstring name;
-    if (int code = create_beside(target, attributes, handle, name)) {
-        held_.close();
-        return code;
-    }
-    if (held_.is_open())
-        copy_access_list(held, handle);
-    temporary_ = name;
-    target_ = std::move(target);
-    removed_on_interruption = std::move(name);
-    file = File(handle);
-    return 0;
-}
-
-int Replacement::finish()
-{
-    int code = 0;
-    if (!temporary_.empty()) {
-        held_.close();  // the old file cannot be replaced while we hold it
-        std::lock_guard guard(interruption_mutex);
-        if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            code = last_error();
-            ::DeleteFileW(temporary_.c_str());
-        }
-        removed_on_interruption.clear();
-        temporary_.clear();
-    }
-    if (held_.is_open())
-        held_.close();
-    target_.clear();
-    return code;
-}
-
-void Replacement::cancel() noexcept
-{
-    if (!temporary_.empty()) {
-        std::lock_guard guard(interruption_mutex);
-        ::DeleteFileW(temporary_.c_str());
-        removed_on_interruption.clear();
-        temporary_.clear();
-    }
-    if (held_.is_open())
-        held_.close();
-    target_.clear();
-}
 
 }  // namespace platform

@@ -102,7 +102,7 @@ void TForm1<Build>::Button2Click()
 
     geometry::RunInputs inputs;
     inputs.input_path = QFile::encodeName(this->Edit2->text()).toStdString();
-    inputs.output_path = QFile::encodeName(SaveDialog1.file_name()).toStdString();
+    inputs.output.path = QFile::encodeName(SaveDialog1.file_name()).toStdString();
     inputs.angle_text = this->Edit1->text().toLocal8Bit().toStdString();
     inputs.axis = this->RadioButton2->isChecked() ? geometry::Axis::y
                 : this->RadioButton3->isChecked() ? geometry::Axis::z

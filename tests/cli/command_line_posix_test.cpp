@@ -24,13 +24,14 @@ TEST(CommandLine, ReadsTheRunInputs)
     EXPECT_EQ(line.inputs.layout, geometry::AtomLayout::bond_table);
     EXPECT_EQ(line.inputs.angle_text, "-22.5");
     EXPECT_EQ(line.inputs.input_path, "in.geom");
-    EXPECT_EQ(line.inputs.output_path, "out.geom");
-    EXPECT_FALSE(line.inputs.output_to_standard_output);
+    EXPECT_EQ(line.inputs.output.kind, geometry::Output::Kind::replace_whole);
+    EXPECT_EQ(line.inputs.output.path, "out.geom");
 
     line = parse({"-", "-", "--angle", "1", "--axis", "Y"});
     ASSERT_EQ(line.action, CommandLine::Action::convert);
     EXPECT_EQ(line.inputs.input_path, "");
-    EXPECT_TRUE(line.inputs.output_to_standard_output);
+    EXPECT_EQ(line.inputs.output.kind, geometry::Output::Kind::descriptor);
+    EXPECT_EQ(line.inputs.output.descriptor, 1);
     EXPECT_EQ(line.inputs.layout, geometry::AtomLayout::plain);
 
     line = parse({"--axis", "x", "--angle", "1", "--", "-odd-name", "out"});

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,6 +52,17 @@ Outcome shell(const std::string& command)
     return outcome;
 }
 
+// A bash script run in `folder` with $CLI naming the program: for what only
+// bash spells, such as >(...). Standard output and error both land in `out`
+// unless it redirects them itself.
+Outcome bash(const std::string& folder, const std::string& script)
+{
+    testing_support::write_file(folder + "/.script", "cd " + folder + "\nCLI=" + cli + "\n" + script + "\n");
+    Outcome outcome = shell("bash " + folder + "/.script");
+    std::filesystem::remove(folder + "/.script");
+    return outcome;
+}
+
 // The program started directly, so that a test can signal it or bound it.
 class Child {
 public:
@@ -72,6 +84,8 @@ public:
             rlimit limit{file_limit, file_limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
         cli_test::exec_cli(std::move(arguments));
     }
 
@@ -124,24 +138,29 @@ protected:
     std::string log = folder / "log";
 };
 
+// On a file system without locks the output is written all the same; only
+// the input is refused, by any name.
 TEST_F(Outcomes, WithoutLocksTheInputIsNeverEmptied)
 {
     write_file(in, sample);
     write_file(out, "old output");
+    std::filesystem::create_hard_link(in, folder / "hard.geom");
     const std::string no_locks = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 LD_PRELOAD=" NO_LOCKS_SHIM " ";
 
-    Outcome same = shell(no_locks + cli + " --axis z --angle 30 " + in + " " + in);
-    EXPECT_EQ(same.status, 1);
-    EXPECT_EQ(same.out, "I/O error 32.\n");
+    for (const std::string& same : {in, folder / "hard.geom"}) {
+        Outcome o = shell(no_locks + cli + " --axis z --angle 30 " + in + " " + same);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "I/O error 32.\n");
+    }
     EXPECT_EQ(read_file(in), sample);
 
-    // Unshared, a file is not written; reading goes on as before.
-    EXPECT_EQ(shell(no_locks + cli + " --axis z --angle 30 " + in + " " + out).out, "I/O error 32.\n");
-    EXPECT_EQ(read_file(out), "old output");
+    Outcome o = shell(no_locks + cli + " --axis z --angle 30 " + in + " " + out);
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(read_file(out), converted(sample));
     Outcome piped = shell(no_locks + cli + " --axis z --angle 30 " + in + " - 2>/dev/null");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, converted(sample));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"hard.geom", "in.geom", "out.geom"}));
 }
 
 TEST_F(Outcomes, AStandardInputOpenedForWritingIsNeverEmptied)
@@ -226,8 +245,16 @@ TEST_P(Interrupted, LeavesThePreviousOutput)
     EXPECT_EQ(entries().size(), signal == SIGKILL ? 2u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+// Every signal whose default action ends the program, the real-time ones
+// included, removes the new file and ends it by that action.
+INSTANTIATE_TEST_SUITE_P(Outcomes, Interrupted,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ,
+                                           SIGSEGV, SIGRTMIN, SIGRTMAX, SIGKILL),
+                         [](const auto& info) {
+                             if (info.param >= SIGRTMIN)
+                                 return "RT" + std::to_string(info.param - SIGRTMIN);
+                             return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST_F(Outcomes, AnEndlessLineFillsTheDiskNotTheMemory)
 {
@@ -293,6 +320,132 @@ TEST_F(Outcomes, FileNamesAreTakenLiterally)
                       " --axis z --angle 30 'in\\put.geom' c:out.geom");
     EXPECT_EQ(o.status, 0) << o.out;
     EXPECT_EQ(read_file(folder / "c:out.geom"), converted(sample));
+}
+
+// A name of one of the program's descriptors is that descriptor, written
+// where it stands, as "-" is: never reopened, emptied or renamed over.
+TEST_F(Outcomes, ANamedDescriptorIsWrittenWhereItStands)
+{
+    write_file(in, sample);
+    const std::string turned = converted(sample);
+    std::filesystem::create_symlink("/dev/stdout", folder / "link");
+    struct Case {
+        std::string script;
+        std::string file;      // what it holds afterwards
+        std::string expected;
+    } cases[] = {
+        {"echo earlier > log.txt; $CLI --axis z --angle 30 in.geom /dev/stdout >> log.txt", "log.txt",
+         "earlier\n" + turned},
+        {"{ echo HEADER; $CLI --axis z --angle 30 in.geom /dev/fd/1; echo FOOTER; } > all.txt", "all.txt",
+         "HEADER\n" + turned + "FOOTER\n"},
+        {"$CLI --axis z --angle 30 in.geom /proc/self/fd/1 | cat > piped.txt", "piped.txt", turned},
+        {"echo earlier > log.txt; $CLI --axis z --angle 30 in.geom link >> log.txt", "log.txt", "earlier\n" + turned},
+        {"$CLI --axis z --angle 30 in.geom >(cat > substituted.txt); wait $!", "substituted.txt", turned},
+        {"$CLI --axis z --angle 30 in.geom /dev/stderr 2> err.txt", "err.txt", turned},
+        {"$CLI --axis z --angle 30 in.geom /dev/fd/5 5>> log.txt", "log.txt", "earlier\n" + turned},
+    };
+    for (const Case& c : cases) {
+        write_file(folder / "log.txt", "earlier\n");
+        Outcome o = bash(folder.path(), c.script);
+        EXPECT_EQ(o.status, 0) << c.script;
+        EXPECT_EQ(read_file(folder / c.file), c.expected) << c.script;
+        // The count never lands in the output.
+        EXPECT_EQ(o.out, "12 geometries.\n") << c.script;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+
+    // The input itself by a descriptor's name is refused, as by any name.
+    for (const char* script : {"$CLI --axis z --angle 30 - /dev/stdin < in.geom",
+                               "$CLI --axis z --angle 30 in.geom /dev/fd/7 7>> in.geom"}) {
+        Outcome o = bash(folder.path(), script);
+        EXPECT_EQ(o.status, 1) << script;
+        EXPECT_EQ(o.out, "I/O error 32.\n") << script;
+    }
+    EXPECT_EQ(read_file(in), sample);
+    Outcome closed = bash(folder.path(), "$CLI --axis z --angle 30 in.geom /dev/fd/9");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.out, "I/O error 6.\n");
+}
+
+// A FIFO is opened as cat opens it: the run waits for the other end.
+TEST_F(Outcomes, AFifoWaitsForItsPeer)
+{
+    write_file(in, sample);
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    Outcome reading = bash(folder.path(), "(sleep 0.3; timeout 10 cat in.geom > fifo) &\n"
+                                          "timeout 10 $CLI --axis z --angle 30 fifo out.geom; echo $?; wait");
+    EXPECT_EQ(reading.out, "12 geometries.\n0\n");
+    EXPECT_EQ(read_file(out), converted(sample));
+
+    Outcome writing = bash(folder.path(), "(sleep 0.3; timeout 10 cat fifo > got.txt) &\n"
+                                          "timeout 10 $CLI --axis z --angle 30 in.geom fifo; echo $?; wait");
+    EXPECT_EQ(writing.out, "12 geometries.\n0\n");
+    EXPECT_EQ(read_file(folder / "got.txt"), converted(sample));
+}
+
+// A read that fails ends the run as a failed write does: status 1, the
+// error, no count, and a replaced output keeps its old contents; a direct
+// output keeps what reached it.
+TEST_F(Outcomes, AFailedReadIsAnError)
+{
+    struct Case {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"- < /tmp", "File access denied."},
+        {"- <&-", "I/O error 6."},
+        {"/proc/self/mem", "I/O error 1117."},
+    };
+    for (const Case& c : cases) {
+        write_file(out, "old output");
+        Outcome o = bash(folder.path(), "$CLI --axis z --angle 30 " + c.input + " out.geom");
+        EXPECT_EQ(o.status, 1) << c.input;
+        EXPECT_EQ(o.out, c.message + "\n") << c.input;
+        EXPECT_EQ(read_file(out), "old output") << c.input;
+    }
+    Outcome piped = bash(folder.path(), "$CLI --axis z --angle 30 - - < /tmp 2> err.txt");
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.out, "\r\n0\r\n");  // written before the loop saw the failure
+    EXPECT_EQ(read_file(folder / "err.txt"), "File access denied.\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"err.txt", "out.geom"}));
+}
+
+// The new file is made relative to the output's folder: a name as long as
+// the system allows is no longer made too long by it.
+TEST_F(Outcomes, AnOutputNameOfAlmostPathMaxIsReplaced)
+{
+    write_file(in, sample);
+    std::string deep = folder.path().string();
+    while (deep.size() < 3880) {
+        deep += "/" + std::string(199, 'd');
+        ASSERT_TRUE(std::filesystem::create_directory(deep));
+    }
+    for (std::size_t length : {4088u, 4095u}) {
+        const std::string name = deep + "/" + std::string(length - deep.size() - 1, 'o');
+        write_file(name, "old output");
+        Outcome o = shell(cli + " --axis z --angle 30 " + in + " " + name);
+        EXPECT_EQ(o.status, 0) << o.out;
+        EXPECT_EQ(read_file(name), converted(sample));
+        std::filesystem::remove(name);
+    }
+}
+
+// A file mounted on the output's name cannot be renamed over: refused before
+// any reading, here of an input that never ends.
+TEST_F(Outcomes, AMountedOutputIsRefusedBeforeReading)
+{
+    write_file(folder / "other", "other");
+    write_file(out, "old output");
+    if (shell("unshare -m true").status != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    Outcome o = bash(folder.path(), "unshare -m sh -c 'mount --bind other out.geom || exit 77; "
+                                    "timeout 10 \"$0\" --axis z --angle 30 /dev/zero out.geom' \"$CLI\"");
+    if (o.status == 77)
+        GTEST_SKIP() << "no bind mounts here";
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "I/O error 32.\n");
+    EXPECT_EQ(read_file(out), "old output");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"other", "out.geom"}));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
     geometry::RunInputs inputs(std::string angle = "0", Axis axis = Axis::x,
                                AtomLayout layout = AtomLayout::plain)
     {
-        return {input, output, false, std::move(angle), axis, layout, '.'};
+        return {.input_path = input, .output = {.path = output}, .angle_text = std::move(angle), .axis = axis, .layout = layout};
     }
 
     // Runs over `bytes` and returns the output's bytes.
@@ -172,10 +172,10 @@ TEST_F(ConversionRun, ErrorsCarryTheirMessages)
     EXPECT_EQ(with([&](auto& in) { in.input_path = folder / "missing.geom"; }), "File not found");
     EXPECT_EQ(with([&](auto& in) { in.input_path = folder / "nodir/in.geom"; }), "Invalid filename");
     EXPECT_EQ(with([&](auto& in) { in.input_path = folder.path().string(); }), "File access denied");
-    EXPECT_EQ(with([&](auto& in) { in.output_path = folder / "nodir/out.geom"; }), "Invalid filename");
+    EXPECT_EQ(with([&](auto& in) { in.output.path = folder / "nodir/out.geom"; }), "Invalid filename");
     EXPECT_EQ(with([&](auto& in) { in.angle_text = "abc"; }), "'abc' is not a valid floating point value");
     EXPECT_EQ(with([&](auto& in) { in.angle_text = "1e1000"; }), "Floating point overflow");
-    EXPECT_EQ(with([&](auto& in) { in.output_path = "/dev/full"; }), "I/O error 112");
+    EXPECT_EQ(with([&](auto& in) { in.output.path = "/dev/full"; }), "I/O error 112");
 
     write_file(input, "A\r\n2\r\n1 1 2 3\r\n1 1 1e400 3\r\n");
     EXPECT_EQ(message_of(inputs()), "Floating point overflow");
@@ -227,7 +227,7 @@ TEST_F(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
         names.push_back(folder / "link.geom");
     for (const std::string& same : names) {
         geometry::RunInputs in = inputs();
-        in.output_path = same;
+        in.output.path = same;
         EXPECT_EQ(message_of(in), "I/O error 32") << same;
         EXPECT_EQ(read_file(input), original);
     }
@@ -339,7 +339,7 @@ TEST_F(ConversionRun, AnEndlessTitleEndsWhenTheOutputFails)
     // ends the copy, and the close reports it.
     geometry::RunInputs in = inputs();
     in.input_path = "/dev/zero";
-    in.output_path = "/dev/full";
+    in.output.path = "/dev/full";
     EXPECT_EQ(message_of(in), "I/O error 112");
 }
 
@@ -349,7 +349,8 @@ protected:
     geometry::RunInputs replacing(std::string angle = "0")
     {
         geometry::RunInputs in = inputs(std::move(angle));
-        in.files = geometry::FileHandling::command_line;
+        in.names = platform::Names::literal;
+        in.output.kind = geometry::Output::Kind::replace_whole;
         return in;
     }
 

@@ -42,7 +42,7 @@ std::size_t open_descriptors()
 
 geometry::RunResult cancelled_run(const std::string& input, const std::string& output, StopAt& stop)
 {
-    geometry::RunInputs inputs{input, output, false, "90", geometry::Axis::z, geometry::AtomLayout::plain, '.'};
+    geometry::RunInputs inputs{.input_path = input, .output = {.path = output}, .angle_text = "90", .axis = geometry::Axis::z};
     geometry::RunOptions options;
     options.progress = &stop;
     return geometry::run(inputs, options);

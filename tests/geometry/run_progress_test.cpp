@@ -45,7 +45,7 @@ class RunProgress : public ::testing::Test {
 protected:
     geometry::RunInputs inputs(AtomLayout layout = AtomLayout::plain)
     {
-        return {input, output, false, "33.3", geometry::Axis::y, layout, '.'};
+        return {.input_path = input, .output = {.path = output}, .angle_text = "33.3", .axis = geometry::Axis::y, .layout = layout};
     }
 
     std::vector<std::string> entries() const
@@ -129,7 +129,8 @@ TEST_F(RunProgress, ACancelledReplacementKeepsTheOldFile)
     write_file(input, read_file(data_dir + "/g2-sample.geom"));
     write_file(output, "old output");
     geometry::RunInputs in = inputs();
-    in.files = geometry::FileHandling::command_line;
+    in.names = platform::Names::literal;
+    in.output.kind = geometry::Output::Kind::replace_whole;
     Recorder recorder(3);
     geometry::RunOptions options;
     options.progress = &recorder;

@@ -1,5 +1,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/files_posix.h"
+#include "platform/replacement.h"
 #include "tests/support/scoped_umask.h"
 #include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
@@ -87,39 +89,47 @@ TEST_F(PosixFiles, FullDiskIsCode112)
     EXPECT_EQ(done, 0u);
 }
 
-// Where locks fail, reading goes on, and nothing is emptied: not the file we
-// read (any spelling), nor a file that no lock protects.
-class LockFailure : public PosixFiles, public ::testing::WithParamInterface<int> {};
+// Where locks fail, reading goes on and nothing is emptied: not the file we
+// read (any spelling), nor a file that a failing lock leaves unprotected. A
+// file system without any locks is written unlocked, our input still refused.
+class LockFailure : public PosixFiles, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        platform::posix::lock_call() = platform::posix::real_lock_call();
+        PosixFiles::TearDown();
+    }
+};
 
 TEST_P(LockFailure, ReadingGoesOnAndNothingIsEmptied)
 {
     static int error;
     error = GetParam();
-    platform::system_calls().lock = [](int, bool) {
+    const bool no_locks_at_all = error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+    platform::posix::lock_call() = [](int, bool) {
         errno = error;
         return -1;
     };
     write_file(input, "precious");
-    write_file(folder / "other", "also precious");
+    write_file(folder / "other", "unshared");
     std::filesystem::create_hard_link(input, folder / "hardlink");
     File reader;
     ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
-    for (std::string path : {input, folder / "hardlink", folder / "other"}) {
+    for (std::string path : {input, folder / "hardlink"}) {
         File writer;
         EXPECT_EQ(platform::create_always(path, Access::write, writer), 32) << path;
         EXPECT_FALSE(writer.is_open());
     }
     EXPECT_EQ(read_file(input), "precious");
-    EXPECT_EQ(read_file(folder / "other"), "also precious");
-
-    // The refusals came from the failing lock and the open reader.
-    ASSERT_EQ(reader.close(), 0);
-    platform::system_calls() = platform::real_system_calls();
     File writer;
-    EXPECT_EQ(platform::create_always(input, Access::write, writer), 0);
+    EXPECT_EQ(platform::create_always(folder / "other", Access::write, writer), no_locks_at_all ? 0 : 32);
+    EXPECT_EQ(read_file(folder / "other"), no_locks_at_all ? "" : "unshared");
+    // A refused create takes back the file it made.
+    EXPECT_EQ(platform::create_always(folder / "new", Access::write, writer), no_locks_at_all ? 0 : 32);
+    EXPECT_EQ(std::filesystem::exists(folder / "new"), no_locks_at_all);
 }
 
-INSTANTIATE_TEST_SUITE_P(PosixFiles, LockFailure, ::testing::Values(ENOLCK, EBADF, EINVAL),
+INSTANTIATE_TEST_SUITE_P(PosixFiles, LockFailure, ::testing::Values(ENOLCK, EOPNOTSUPP, ENOSYS, EBADF, EINVAL),
                          [](const auto& info) { return std::string(strerrorname_np(info.param)); });
 
 // A standard stream that names our input: fd 0 opened write-only cannot be
@@ -138,7 +148,7 @@ TEST_F(PosixFiles, StandardStreamsThatNameTheInputAreRefused)
     int create_code = platform::create_always(input, Access::write, writer);
     ::dup2(appending, 1);
     File output;
-    int output_code = platform::open_standard_output(output);
+    int output_code = platform::open_descriptor(1, output);
     ::dup2(saved_in, 0);
     ::dup2(saved_out, 1);
     ::close(saved_in);
@@ -191,27 +201,33 @@ TEST_F(PosixFiles, ReplacementThroughASymlinkReplacesItsTargetWithItsBits)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(PosixFiles, ReplacementOfOurInputThroughASymlinkOrWithoutLocksIsRefused)
+TEST_F(PosixFiles, ReplacementOfOurInputThroughASymlinkIsRefusedWithOrWithoutLocks)
 {
     write_file(input, "read here");
     std::filesystem::create_symlink("input.geom", folder / "link");
     File reader;
     ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
     const std::vector<std::string> before = folder.names();
-    File file;
-    {
+    for (bool locks : {true, false}) {
+        if (!locks) {
+            platform::posix::lock_call() = [](int, bool) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
         platform::Replacement replacement;
+        File file;
         EXPECT_EQ(replacement.begin(folder / "link", file), 32);
+        EXPECT_FALSE(file.is_open());
+        EXPECT_EQ(folder.names(), before);
     }
-    // A file system without locks: a replacement there cannot be shared.
-    platform::system_calls().lock = [](int, bool) {
-        errno = ENOLCK;
-        return -1;
-    };
+    // Without locks, another name is replaced all the same.
     platform::Replacement replacement;
-    EXPECT_EQ(replacement.begin(folder / "new", file), 32);
-    EXPECT_FALSE(file.is_open());
-    EXPECT_EQ(folder.names(), before);
+    File file;
+    EXPECT_EQ(replacement.begin(folder / "new", file), 0);
+    ASSERT_EQ(file.close(), 0);
+    EXPECT_EQ(replacement.finish(), 0);
+    platform::posix::lock_call() = platform::posix::real_lock_call();
     EXPECT_EQ(read_file(input), "read here");
 }
 

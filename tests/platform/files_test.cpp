@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/replacement.h"
 #include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/replacement.h"
 #include "platform/wide_text.h"
 #include "tests/platform/file_test.h"
 #include "tests/support/temp_folder.h"
@@ -53,7 +54,7 @@ TEST_F(WindowsFiles, StandardStreamsThatNameTheInputAreRefused)
     File writer;
     int create_code = platform::create_always(input, Access::write, writer);
     File output;
-    int output_code = platform::open_standard_output(output);
+    int output_code = platform::open_descriptor(1, output);
     ::SetStdHandle(STD_INPUT_HANDLE, saved_in);
     ::SetStdHandle(STD_OUTPUT_HANDLE, saved_out);
     ASSERT_EQ(reader.close(), 0);

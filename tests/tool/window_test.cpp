@@ -519,7 +519,7 @@ void WindowTest::run()
     // The window must have handed the run exactly these inputs.
     geometry::RunInputs expected;
     expected.input_path = QFile::encodeName(input_path).toStdString();
-    expected.output_path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
+    expected.output.path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
     expected.angle_text = angle.toStdString();
     expected.axis = geometry::Axis(axis - 1);
     expected.layout = bond_table_box || build->bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
@@ -666,7 +666,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     // The same bytes as a run without a window.
     geometry::RunInputs expected;
     expected.input_path = QFile::encodeName(input_path).toStdString();
-    expected.output_path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
+    expected.output.path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
     expected.angle_text = "30";
     expected.layout = geometry::AtomLayout::bond_table;
     geometry::convert(expected);

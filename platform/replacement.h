@@ -1,0 +1,77 @@
+#pragma once
+// A file written anew beside the one it replaces, which keeps its contents
+// until the new ones are complete. Literal names.
+//
+//   Replacement replacement;
+//   File file;
+//   if (int code = replacement.begin("out.geom", file)) ...  // nothing changed
+//   ... write, file.close() ...
+//   replacement.finish();  // out.geom now holds the new contents, or the old
+//
+// While a replacement is under way, whatever ends the process and can be
+// caught removes the new file first: on POSIX every signal whose default
+// action ends the process, which then ends by that default action; on
+// Windows Ctrl-C, Ctrl-Break and closing the console. A signal the process
+// ignores (nohup) stays ignored. Several replacements may be under way at
+// once.
+
+#include "platform/files.h"
+
+#include <string_view>
+
+namespace platform {
+
+class Replacement {
+public:
+    Replacement() = default;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement();  // cancels what is not finished
+
+    // Refuses `path` as create_always would (32: a file this process reads,
+    // another handle holds, that cannot be locked, or a mount point, which
+    // no rename can replace; 5: read-only, a folder; 3: no such folder) and
+    // changes nothing then. A symlink is followed to the file it names. For
+    // a regular file or a new name, `file` is a new empty file in the same
+    // folder, for writing and shared for reading only, with the permission
+    // bits (and, where allowed, the owner) of the file it replaces, or for a
+    // new name the umask's plus the owner's write bit (on Windows: its
+    // attributes and access list, or the folder's for a new name); the file
+    // it replaces stays held, so no other handle writes it meanwhile.
+    // Anything else (a FIFO, a device) is opened as create_always opens it,
+    // waiting for a FIFO's reader, and written directly.
+    int begin(std::string_view path, File& file);
+
+    // With `file` closed: the new file takes the name in one step (rename;
+    // on Windows MoveFileExW with MOVEFILE_REPLACE_EXISTING after releasing
+    // the old file). On failure the new file is removed and the old one
+    // kept. Nothing to do for a file written directly.
+    int finish();
+
+    // Removes the new file; the old one keeps its contents. Close `file`
+    // first. (An interruption removes the new file while it is open: on
+    // Windows it is opened with FILE_SHARE_DELETE for that.)
+    void cancel() noexcept;
+
+private:
+    // The system's part (replacement_posix.cpp, replacement_win32.cpp).
+    // Checks `path`, holds the file it replaces and says where the new one
+    // goes; a file that is not replaced is opened into `direct` instead.
+    int examine(std::string_view path, File& direct);
+    // Makes temporary_ beside the target: 0, code::already_exists when the
+    // name is taken, or another code. From then on an interruption removes it.
+    int create_temporary(File& file);
+    // Puts temporary_ in the target's place, or removes it.
+    int move_into_place() noexcept;
+    void remove_temporary() noexcept;
+
+    // The folder that both names are in: on POSIX a handle, on Windows a
+    // path with its final separator ("" for the current folder).
+    File folder_;
+    NativeName folder_name_;
+    NativeName target_;     // a name in that folder
+    NativeName temporary_;  // the new file's name there; "" when none
+    File held_;             // the file replaced, when there is one
+};
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#include "platform/replacement.h"
+
+#include "platform/errors.h"
+#include "platform/files_win32.h"
+#include "platform/wide_text.h"
+
+#include <windows.h>
+#include <aclapi.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+int last_error() { return static_cast<int>(::GetLastError()); }
+
+// Ctrl-C, Ctrl-Break and closing the console end the process. While a
+// replacement is under way the handler removes the new files and ends the
+// process itself, with the status Windows gives an interrupted program
+// (Wine's default handler would report success), at once, as the default
+// action of a signal does on POSIX. The names change only under the mutex,
+// so the handler never removes a file that has just taken the old one's place.
+std::mutex interruption_mutex;
+std::vector<std::wstring> removed_on_interruption;
+std::once_flag handler_installed;
+
+BOOL WINAPI remove_on_interruption(DWORD)
+{
+    std::lock_guard guard(interruption_mutex);
+    if (removed_on_interruption.empty())
+        return FALSE;  // the default handler decides
+    for (const std::wstring& name : removed_on_interruption)
+        ::DeleteFileW(name.c_str());
+    ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
+// Under the mutex.
+void keep_on_interruption(const std::wstring& name)
+{
+    auto& names = removed_on_interruption;
+    names.erase(std::remove(names.begin(), names.end(), name), names.end());
+}
+
+// The name a held file has after links, so that a link stays a link and
+// its target is replaced; the name as given where the system cannot say.
+std::wstring final_name(HANDLE held, const std::wstring& given)
+{
+    const DWORD size = ::GetFinalPathNameByHandleW(held, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (size == 0)
+        return given;
+    std::wstring name(size, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(held, name.data(), size, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= size)
+        return given;
+    name.resize(length);
+    return name;
+}
+
+// What the new file takes over from the one it replaces, as the permission
+// bits are kept on POSIX: the attributes a user sets (read-only is refused
+// before) and the access list.
+constexpr DWORD kept_attributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+void copy_access_list(HANDLE from, HANDLE to)
+{
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                          &descriptor) != ERROR_SUCCESS)
+        return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (list && ::GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        // Inherited entries come from the folder again; it is the same one.
+        const SECURITY_INFORMATION which = DACL_SECURITY_INFORMATION
+            | (control & SE_DACL_PROTECTED ? PROTECTED_DACL_SECURITY_INFORMATION
+                                           : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        ::SetSecurityInfo(to, SE_FILE_OBJECT, which, nullptr, nullptr, list, nullptr);
+    }
+    ::LocalFree(descriptor);
+}
+
+}  // namespace
+
+int Replacement::examine(std::string_view path, File& direct)
+{
+    // Holding the old file refuses it as create_always would; a new name
+    // has nothing to hold.
+    NativeHandle held = no_handle;
+    std::wstring target = to_wide(path);
+    if (int code = win32::open_shared(path, Names::literal, Access::write, OPEN_EXISTING, held)) {
+        if (code != ERROR_FILE_NOT_FOUND)
+            return code;
+    } else if (::GetFileType(held) != FILE_TYPE_DISK) {
+        direct = File(held);  // a device or a pipe: written directly
+        return 0;
+    } else if (win32::read_by_this_process(held)) {
+        ::CloseHandle(held);
+        return code::sharing_violation;
+    } else {
+        held_ = File(held);
+        target = final_name(held, target);
+    }
+    const std::size_t separator = target.find_last_of(L"\\/:");
+    folder_name_ = separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+    target_ = target.substr(folder_name_.size());
+    return target_.empty() ? code::path_not_found : 0;
+}
+
+// Shared for reading and for deletion, so that an interruption can remove
+// the new file while it is open.
+int Replacement::create_temporary(File& file)
+{
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    BY_HANDLE_FILE_INFORMATION old;
+    if (held_.is_open() && ::GetFileInformationByHandle(held_.native_handle(), &old)
+        && (old.dwFileAttributes & kept_attributes))
+        attributes = old.dwFileAttributes & kept_attributes;
+
+    std::lock_guard guard(interruption_mutex);
+    std::call_once(handler_installed, [] { ::SetConsoleCtrlHandler(remove_on_interruption, TRUE); });
+    const std::wstring name = folder_name_ + temporary_;
+    HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_NEW, attributes, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int code = last_error();
+        return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? code::already_exists : code;
+    }
+    if (held_.is_open())
+        copy_access_list(held_.native_handle(), handle);
+    removed_on_interruption.push_back(name);
+    file = File(handle);
+    return 0;
+}
+
+int Replacement::move_into_place() noexcept
+{
+    held_.close();  // the old file cannot be replaced while we hold it
+    std::lock_guard guard(interruption_mutex);
+    const std::wstring name = folder_name_ + temporary_;
+    int code = 0;
+    if (!::MoveFileExW(name.c_str(), (folder_name_ + target_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        code = last_error();
+        ::DeleteFileW(name.c_str());
+    }
+    keep_on_interruption(name);
+    return code;
+}
+
+void Replacement::remove_temporary() noexcept
+{
+    std::lock_guard guard(interruption_mutex);
+    const std::wstring name = folder_name_ + temporary_;
+    ::DeleteFileW(name.c_str());
+    keep_on_interruption(name);
+}
+
+}  // namespace platform
