@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         geometry::RunOptions options{geometry::Counting::on, std::strtoul(argv[1], nullptr, 10)};
         if (argc == 5)
             options.progress = &watch;
-        std::printf("%d geometries.\n", geometry::convert(inputs, options));
+        std::printf("%d geometries.\n", geometry::run(inputs, options).geometries);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

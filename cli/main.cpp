@@ -2,7 +2,7 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 #include "geometry/angle.h"
 #include "geometry/rotation.h"
 #include "platform/errors.h"
@@ -47,13 +47,12 @@ std::string early_end(const geometry::RunResult& result)
     return "line " + std::to_string(result.line) + ": " + what;
 }
 
-// From 2^63 radians on, cosine and sine are both taken as 0, which no
-// smaller angle gives: the run goes on, but the user should know.
+// The run goes on with an angle that turns onto the axis, but the user
+// should know.
 void warn_about_the_angle(const geometry::RunInputs& inputs)
 {
     try {
-        geometry::Turn turn = geometry::turn_for(geometry::angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
-        if (turn.cos == 0 && turn.sin == 0)
+        if (geometry::turns_onto_the_axis(geometry::angle_to_radians(inputs.angle_text, inputs.decimal_symbol)))
             std::fputs("frameturn-cli: warning: the angle is 2^63 radians or more, where its sine and cosine are "
                        "taken as 0: every atom lands on the axis\n", stderr);
     } catch (const std::exception&) {
@@ -81,8 +80,8 @@ bool writes_to(const geometry::Output& output, int descriptor)
 bool shows_progress(const cli::CommandLine& line)
 {
     const geometry::Output& output = line.inputs.output;
-    return !line.quiet && cli::is_terminal(stderr) && !writes_to(output, 2)
-        && !(writes_to(output, 1) && cli::is_terminal(stdout));
+    return !line.quiet && platform::is_terminal(stderr) && !writes_to(output, 2)
+        && !(writes_to(output, 1) && platform::is_terminal(stdout));
 }
 
 }  // namespace

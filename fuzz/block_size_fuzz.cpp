@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t block = 0;
     if (!fuzzing::prepare(data, size, inputs, block))
         return 0;
-    std::string reference = fuzzing::run(inputs, 128);
+    std::string reference = fuzzing::run(inputs, geometry::block_size);
     std::string other = fuzzing::run(inputs, 1 + block % 61);
     if (reference != other) {
         std::fprintf(stderr, "output depends on the block size\n");

@@ -67,7 +67,7 @@ inline std::string run(const geometry::RunInputs& inputs, std::size_t block_size
 {
     std::string message;
     try {
-        geometry::convert(inputs, {geometry::Counting::on, block_size, 64});
+        geometry::run(inputs, {geometry::Counting::on, block_size, 64});
     } catch (const platform::Error& error) {
         message = error.what();
     }

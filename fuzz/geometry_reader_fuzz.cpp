@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzing::prepare(data, size, inputs, unused_block))
         return 0;
     try {
-        geometry::convert(inputs, {geometry::Counting::on, 128, 64});
+        geometry::run(inputs, {geometry::Counting::on, geometry::block_size, 64});
     } catch (const platform::Error& error) {
         std::string_view message = error.what();
         if (message != "Floating point overflow" && message != "Invalid floating point operation") {

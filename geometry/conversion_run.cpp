@@ -7,7 +7,9 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 
+#include <bit>
 #include <limits>
+#include <optional>
 
 namespace geometry {
 
@@ -62,12 +64,14 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
 
     std::int32_t count = 0;
     bool at_count = false;
+    Turn turn{};
+    std::optional<double> turned_by;  // the angle `turn` is for
     for (;;) {
         if (!input.copy_line_to(output)) {
             // The output failed inside the title, which may never end: the
             // loop ends as at the next status query.
             output.write_line_end();
-            status_query();
+            clear_status();
             break;
         }
         input.skip_line();
@@ -83,7 +87,14 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
             break;
         }
 
-        Turn turn = turn_for(angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
+        // The text is converted for every geometry, whose error it is; the
+        // sine and cosine are worked out once per distinct angle, compared
+        // by bits so that -0 is not taken for +0.
+        const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
+        if (!turned_by || std::bit_cast<std::uint64_t>(*turned_by) != std::bit_cast<std::uint64_t>(radians)) {
+            turn = turn_for(radians);
+            turned_by = radians;
+        }
         if (options.counting == Counting::on)
             count = next_geometry_count(count);
 
@@ -120,19 +131,17 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
 RunResult run(const RunInputs& inputs, const RunOptions& options)
 {
     // A failure left over from an earlier run must not fail this one.
-    status_query();
+    clear_status();
     try {
         return run_files(inputs, options);
     } catch (const Cancelled&) {
         // Both files are released by now. The windows emptied the output as
         // the run began: what is left of it is of no use to anyone.
-        status_query();
+        clear_status();
         if (inputs.output.kind == Output::Kind::empty_first)
             platform::remove_regular_file(inputs.output.path, inputs.names);
         return {0, RunEnd::cancelled, 0, 0};
     }
 }
-
-std::int32_t convert(const RunInputs& inputs, const RunOptions& options) { return run(inputs, options).geometries; }
 
 }  // namespace geometry

@@ -4,6 +4,7 @@
 #include "geometry/atom_layout.h"
 #include "geometry/progress.h"
 #include "geometry/rotation.h"
+#include "geometry/text_file.h"
 #include "platform/files.h"
 
 #include <cstddef>
@@ -55,7 +56,7 @@ inline constexpr std::int32_t completion_limit = 100000;
 
 struct RunOptions {
     Counting counting = Counting::on;
-    std::size_t block_size = 128;  // bytes per read and write of either file
+    std::size_t block_size = geometry::block_size;  // bytes per read and write of either file
     std::int32_t completion_limit = geometry::completion_limit;
     Progress* progress = nullptr;  // asked after every block of the input
 };
@@ -88,9 +89,6 @@ struct RunResult {
 // file; a FIFO, a device or a descriptor keeps what reached it. It reports
 // no count.
 RunResult run(const RunInputs& inputs, const RunOptions& options = {});
-
-// The number of geometries run() wrote.
-std::int32_t convert(const RunInputs& inputs, const RunOptions& options = {});
 
 // count + 1, or platform::Error("Integer overflow") past 2147483647.
 std::int32_t next_geometry_count(std::int32_t count);

@@ -13,6 +13,8 @@ std::int32_t status_query()
     return status;
 }
 
+void clear_status() { io_status = 0; }
+
 void set_status(std::int32_t code) { io_status = code; }
 
 }  // namespace geometry

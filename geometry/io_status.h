@@ -10,6 +10,9 @@ namespace geometry {
 // Returns the status and resets it to 0.
 std::int32_t status_query();
 
+// Resets it to 0, for a caller that has no use for it.
+void clear_status();
+
 // A failure overwrites whatever code was there before.
 void set_status(std::int32_t code);
 

@@ -2,9 +2,7 @@
 
 #include "platform/errors.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 // GCC's libquadmath, shipped with the Linux and the mingw-w64 compilers.
 // Declared here because quadmath.h sits among GCC's own headers, which
@@ -41,22 +39,14 @@ double combine(long double c, double u, long double s, double v)
 
 }  // namespace
 
+// 2^63 = 9223372036854775808.
+bool turns_onto_the_axis(double radians) { return std::fabs(radians) >= 0x1p63; }
+
 Turn turn_for(double radians)
 {
-    // From 2^63 = 9223372036854775808 on, cosine and sine are both taken as 0.
-    if (std::fabs(radians) >= 0x1p63)
+    if (turns_onto_the_axis(radians))
         return {0.0L, 0.0L};
-    // A run turns every geometry by one angle: work it out once. Compared
-    // by bits, so -0 is not taken for +0.
-    thread_local struct {
-        bool known = false;
-        std::uint64_t bits = 0;
-        Turn turn{};
-    } last;
-    const auto bits = std::bit_cast<std::uint64_t>(radians);
-    if (!last.known || last.bits != bits)
-        last = {true, bits, exact_turn(radians)};
-    return last.turn;
+    return exact_turn(radians);
 }
 
 Point rotate(Axis axis, const Turn& turn, Point p)

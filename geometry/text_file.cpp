@@ -43,7 +43,6 @@ void TextFile::release() noexcept
     replacement_.cancel();
     replacing_ = false;
     mode_ = Mode::closed;
-    status_query();
     set_status(saved);
 }
 

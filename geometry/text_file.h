@@ -20,9 +20,12 @@
 
 namespace geometry {
 
+// Bytes per read and write of a file, as the windows' run makes them.
+inline constexpr std::size_t block_size = 128;
+
 class TextFile {
 public:
-    explicit TextFile(std::size_t block_size = 128);
+    explicit TextFile(std::size_t block_size = geometry::block_size);
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     // Releases the file; what a writer's buffer holds is written out first.

@@ -2,7 +2,6 @@
 
 #include "platform/app.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QHeaderView>
@@ -10,13 +9,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int path_role = Qt::UserRole;
 
@@ -33,36 +26,6 @@ public:
 private:
     int height_;
 };
-
-bool before_ignoring_case(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// 0 and the names of the subfolders of `path`, or the Windows code of the
-// failure. Dot folders are Unix's hidden ones and stay hidden.
-int read_subfolders(const std::string& path, std::vector<std::string>& names)
-{
-    std::string native;
-    if (int code = platform::paths::to_native(path, native))
-        return code;
-    if (native.empty())
-        native.assign(1, '/');  // assigning a literal trips a false -Wrestrict in g++ 12
-    std::error_code error;
-    fs::directory_iterator entries(native, error);
-    if (error)
-        return platform::windows_code(error.value(), native);
-    for (const fs::directory_entry& entry : entries) {
-        std::string name = entry.path().filename().string();
-        std::error_code ignored;
-        if (!name.empty() && name[0] != '.' && entry.is_directory(ignored))
-            names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end(), before_ignoring_case);
-    return 0;
-}
 
 }  // namespace
 
@@ -81,7 +44,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
     // A folder that cannot be read still shows its path; the user can go up.
     directory_ = platform::paths::current_directory();
     std::vector<std::string> subfolders;
-    read_subfolders(directory_, subfolders);
+    platform::paths::subfolders(directory_, subfolders);
     show_folder(directory_, subfolders);
 
     connect(this, &QTreeWidget::itemDoubleClicked, this,
@@ -91,7 +54,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
 void DirectoryListBox::setDirectory(const std::string& path)
 {
     std::vector<std::string> subfolders;
-    if (int code = read_subfolders(path, subfolders))
+    if (int code = platform::paths::subfolders(path, subfolders))
         throw platform::IoError(code);
     directory_ = path;
     show_folder(path, subfolders);

@@ -12,9 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#ifndef _WIN32
-#include <sys/types.h>
-#endif
 
 namespace platform {
 
@@ -116,11 +113,6 @@ int remove_regular_file(std::string_view path, Names names = Names::dos);
 // A window program has no standard input: after this call the empty path
 // opens a handle whose every read fails with code 6.
 void forget_standard_input();
-
-#ifndef _WIN32
-// errno of a failed call on `native_path` as a Windows error code.
-int windows_code(int error, std::string_view native_path = {});
-#endif
 
 // The system calls beneath File, replaceable so that tests can inject a
 // failed read, a short write or a full disk. They return 0 or a Windows

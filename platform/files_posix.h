@@ -1,12 +1,20 @@
 #pragma once
-// Inside platform/ on POSIX: what files_posix.cpp shares with the
-// replacement of a file, and the lock call that tests replace.
+// Inside platform/ on POSIX: the Windows code of an errno, what
+// files_posix.cpp shares with the replacement of a file, and the lock call
+// that tests replace.
 
 #include "platform/files.h"
 
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+
+namespace platform {
+
+// errno of a failed call on `native_path` as a Windows error code.
+int windows_code(int error, std::string_view native_path = {});
+
+}  // namespace platform
 
 namespace platform::posix {
 

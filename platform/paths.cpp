@@ -1,12 +1,61 @@
 #include "platform/paths.h"
 
+#include "platform/errors.h"
+#include "platform/paths_system.h"
+
+#include <algorithm>
+
 namespace platform::paths {
 
 namespace {
 
 char separator_of(std::string_view path) { return drive_letter(path) ? '\\' : '/'; }
 
+// What every call on a path does first.
+int native_for_call(std::string_view path, std::string& native)
+{
+    if (int code = to_native(path, native))
+        return code;
+    return native.empty() ? code::path_not_found : 0;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool before_ignoring_case(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return ascii_lower(x) < ascii_lower(y); });
+}
+
 }  // namespace
+
+int set_current_directory(std::string_view path)
+{
+    std::string native;
+    if (int code = native_for_call(path, native))
+        return code;
+    return system::change_directory(native);
+}
+
+int make_directory(std::string_view path)
+{
+    std::string native;
+    if (int code = native_for_call(path, native))
+        return code;
+    return system::make_directory(native);
+}
+
+int subfolders(std::string_view path, std::vector<std::string>& names)
+{
+    std::string native;
+    if (int code = native_for_call(path, native))
+        return code;
+    names.clear();
+    if (int code = system::list_subfolders(native, names))
+        return code;
+    std::sort(names.begin(), names.end(), before_ignoring_case);
+    return 0;
+}
 
 char drive_letter(std::string_view path)
 {

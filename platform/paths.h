@@ -20,8 +20,9 @@
 //   to_native("a\\b")                  -> "a/b"
 //   current_directory()                -> "c:\\zun95", or "c:\\" at a drive root
 //
-// Where a function is plain string work it lives in paths.cpp and serves
-// every build; the rest is per system (paths_posix.cpp).
+// Where a function is plain string work, or the same steps around a system
+// call, it lives in paths.cpp and serves every build; the rest is per system
+// (paths_posix.cpp, paths_win32.cpp).
 
 #include <string>
 #include <string_view>
@@ -54,12 +55,16 @@ std::string current_directory();
 // drive d:, else that drive's root ("d:\"). Either case of the letter.
 std::string drive_current_directory(char letter);
 
-// Both take DOS or POSIX paths and return 0 or a Windows code (183 when the
-// directory exists already).
+// These take DOS or POSIX paths and return 0 or a Windows code (183 when
+// the directory exists already).
 int set_current_directory(std::string_view path);
 // A new directory is writable by its owner whatever the umask: Windows
 // knows no directory that refuses new files.
 int make_directory(std::string_view path);
+// The names of the folders in a folder, as a directory list shows them:
+// sorted without regard to (ASCII) case, hidden ones left out (on POSIX
+// the dot folders).
+int subfolders(std::string_view path, std::vector<std::string>& names);
 
 // A native absolute path in DOS form, by the same longest-prefix rule.
 std::string to_dos(std::string_view native);

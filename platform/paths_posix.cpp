@@ -1,7 +1,9 @@
 #include "platform/paths.h"
 
+#include "platform/paths_system.h"
+
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "platform/files_posix.h"
 
 #include <algorithm>
 #include <cctype>
@@ -274,25 +276,18 @@ std::string drive_current_directory(char letter)
     return {letter, ':', '\\'};
 }
 
-int set_current_directory(std::string_view path)
+namespace system {
+
+int change_directory(const std::string& native)
 {
-    std::string native;
-    if (int code = to_native(path, native))
-        return code;
-    if (native.empty())
-        return code::path_not_found;
     if (::chdir(native.c_str()) != 0)
         return windows_code(errno, native);
     return 0;
 }
 
-int make_directory(std::string_view path)
+// A new directory is writable by its owner whatever the umask.
+int make_directory(const std::string& native)
 {
-    std::string native;
-    if (int code = to_native(path, native))
-        return code;
-    if (native.empty())
-        return code::path_not_found;
     if (::mkdir(native.c_str(), 0777) != 0)
         return windows_code(errno, native);
     struct stat st {};
@@ -300,5 +295,25 @@ int make_directory(std::string_view path)
         ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR);
     return 0;
 }
+
+// Dot folders are Unix's hidden ones and stay hidden.
+int list_subfolders(const std::string& native, std::vector<std::string>& names)
+{
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir)
+        return windows_code(errno, native);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat st {};
+        const std::string child = native + (native.back() == '/' ? "" : "/") + entry->d_name;
+        if (::stat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+}  // namespace system
 
 }  // namespace platform::paths

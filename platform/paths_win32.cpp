@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/paths_system.h"
+
 #include "platform/errors.h"
 #include "platform/wide_text.h"
 
@@ -42,29 +44,41 @@ std::string current_directory()
     return from_wide({buffer, length});
 }
 
-int set_current_directory(std::string_view path)
+namespace system {
+
+int change_directory(const std::string& native)
 {
-    std::string native;
-    if (int code = to_native(path, native))
-        return code;
-    if (native.empty())
-        return code::path_not_found;
     if (!::SetCurrentDirectoryW(to_wide(native).c_str()))
         return static_cast<int>(::GetLastError());
     return 0;
 }
 
-int make_directory(std::string_view path)
+int make_directory(const std::string& native)
 {
-    std::string native;
-    if (int code = to_native(path, native))
-        return code;
-    if (native.empty())
-        return code::path_not_found;
     if (!::CreateDirectoryW(to_wide(native).c_str(), nullptr))
         return static_cast<int>(::GetLastError());
     return 0;
 }
+
+// Hidden folders stay hidden, as in Explorer.
+int list_subfolders(const std::string& native, std::vector<std::string>& names)
+{
+    const std::wstring pattern = to_wide(native) + (native.ends_with('\\') ? L"*" : L"\\*");
+    WIN32_FIND_DATAW entry;
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return static_cast<int>(::GetLastError());
+    do {
+        const std::wstring name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
+            && name != L"." && name != L"..")
+            names.push_back(from_wide(name));
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return 0;
+}
+
+}  // namespace system
 
 std::string to_dos(std::string_view native) { return std::string(native); }
 

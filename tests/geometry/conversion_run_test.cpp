@@ -36,14 +36,14 @@ protected:
                         std::size_t block_size = 128)
     {
         write_file(input, bytes);
-        count = geometry::convert(in, {geometry::Counting::on, block_size});
+        count = geometry::run(in, {geometry::Counting::on, block_size}).geometries;
         return read_file(output);
     }
 
     std::string message_of(const geometry::RunInputs& in)
     {
         try {
-            geometry::convert(in);
+            geometry::run(in).geometries;
         } catch (const platform::Error& error) {
             return error.what();
         }
@@ -412,7 +412,7 @@ TEST_F(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
     platform::forget_standard_input();
     geometry::RunInputs in = inputs();
     in.input_path = "";
-    EXPECT_EQ(geometry::convert(in), 0);
+    EXPECT_EQ(geometry::run(in).geometries, 0);
     EXPECT_EQ(read_file(output), "\r\n0\r\n");
 }
 

@@ -15,7 +15,7 @@ protected:
     void open(const std::string& bytes)
     {
         write_file(path, bytes);
-        geometry::status_query();
+        geometry::clear_status();
         file.open_for_reading(path);
     }
 

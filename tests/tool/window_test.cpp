@@ -524,7 +524,7 @@ void WindowTest::run()
     expected.axis = geometry::Axis(axis - 1);
     expected.layout = bond_table_box || build->bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
     expected.decimal_symbol = platform::Application::decimal_symbol();
-    QCOMPARE(geometry::convert(expected), count);
+    QCOMPARE(geometry::run(expected).geometries, count);
     QCOMPARE(read(output), read(dir_->filePath("expected.geom")));
     if (input.isEmpty())
         QCOMPARE(read(output), QByteArray("\r\n0\r\n"));  // no standard input
@@ -669,7 +669,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     expected.output.path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
     expected.angle_text = "30";
     expected.layout = geometry::AtomLayout::bond_table;
-    geometry::convert(expected);
+    geometry::run(expected);
     QCOMPARE(QByteArray::fromStdString(output.received()), read(dir_->filePath("expected.geom")));
 }
 

@@ -1,9 +1,9 @@
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 
 #include <unistd.h>
 
-namespace cli {
+namespace platform {
 
 bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
-}  // namespace cli
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 
 #include <io.h>
 #include <windows.h>
 
-namespace cli {
+namespace platform {
 
 // _isatty() also says yes for NUL and other character devices; only a
 // console has a console mode.
@@ -14,4 +14,4 @@ bool is_terminal(std::FILE* stream)
     return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
 }
 
-}  // namespace cli
+}  // namespace platform

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-namespace cli {
+namespace platform {
 
 bool is_terminal(std::FILE* stream);
 
-}  // namespace cli
+}  // namespace platform
