@@ -241,6 +241,7 @@ private slots:
     void run_shows_the_wait_cursor();
     void errors_data();
     void errors();
+    void native_names_keep_their_backslashes();
     void long_run_shows_progress_and_keeps_painting();
     void cancel_a_long_run_data();
     void cancel_a_long_run();
@@ -598,6 +599,28 @@ void WindowTest::errors()
     if (build->reports_count)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
+}
+
+// A full path names exactly what it says: a backslash is part of a name
+// there, typed or chosen, never a folder separator.
+void WindowTest::native_names_keep_their_backslashes()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("res"));
+    write(dir_->filePath("res/1.geom"), "not to be overwritten");
+    const QString input = dir_->filePath("a\\b.geom");
+    write(input, one_bond_table_geometry);
+    QTest::keyClicks(form_.Edit2, input);
+
+    const QString output = dir_->filePath("res\\1.geom");
+    Box message;
+    save(output, build->reports_count ? read_box(&message) : Modals::Step());
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    if (build->reports_count)
+        QCOMPARE(message.text, QStringLiteral("1 geometries."));
+    QCOMPARE(read(dir_->filePath("res/1.geom")), QByteArray("not to be overwritten"));
+    QVERIFY(read(output).startsWith("water\r\n3\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"a\\b.geom", "res\\1.geom"}));
 }
 
 void WindowTest::long_run_shows_progress_and_keeps_painting()
