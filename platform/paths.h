@@ -39,6 +39,10 @@ struct Drive {
     std::string root;  // native folder, without trailing slash ("" for /)
 };
 
+// Whether the DOS rules pass `path` by: on POSIX a path that starts with "/"
+// is native, used exactly as given; on Windows every path is a DOS path.
+bool is_native(std::string_view path);
+
 // The drive table, read anew on every call, sorted by letter.
 std::vector<Drive> drives();
 

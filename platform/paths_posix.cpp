@@ -166,6 +166,8 @@ std::string native_on_drive(const std::string& root, const std::vector<std::stri
 
 }  // namespace
 
+bool is_native(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
 std::vector<Drive> drives()
 {
     std::vector<Drive> table;
@@ -196,7 +198,7 @@ int to_native(std::string_view path, std::string& native)
     // A native path (a file dialog's, or one typed as such) names exactly
     // what it says: on Linux a backslash is a character of a name, and
     // "res\1.geom" is one file, never 1.geom in res.
-    if (path.empty() || path[0] == '/') {
+    if (path.empty() || is_native(path)) {
         native = path;
         return 0;
     }
