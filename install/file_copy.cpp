@@ -18,17 +18,18 @@ void close_or_throw(platform::File& file)
 
 }  // namespace
 
-void copy_file(const std::string& source, const std::string& destination,
+bool copy_file(const std::string& source, const std::string& destination,
                WindowInterface& window)
 {
     using platform::Access;
 
-    // Write access on the source keeps every other writer out while we read,
-    // and refuses a read-only source the way the installer always has.
+    // Read access only: a package on a CD or a read-only mount is read as
+    // well as any other. The sharing still keeps every writer out meanwhile.
     platform::File from;
-    if (platform::open_existing(source, Access::read_write, from) != 0) {
-        window.information("File not found - " + source);
-        return;
+    if (int code = platform::open_existing(source, Access::read, from)) {
+        const bool missing = code == platform::code::file_not_found || code == platform::code::path_not_found;
+        window.information((missing ? "File not found - " : "Cannot read - ") + source);
+        return false;
     }
     // Fails with a sharing conflict when the destination is the open source
     // (by any name), so a file is never emptied onto itself.
@@ -36,7 +37,7 @@ void copy_file(const std::string& source, const std::string& destination,
     if (platform::create_always(destination, Access::read_write, to) != 0) {
         window.information("Cannot create - " + destination);
         close_or_throw(from);
-        return;
+        return false;
     }
 
     // One megabyte on the heap rather than the stack: sanitizer builds and
@@ -55,6 +56,7 @@ void copy_file(const std::string& source, const std::string& destination,
 
     close_or_throw(from);
     close_or_throw(to);
+    return written_count == read_count;
 }
 
 }  // namespace install

@@ -1,6 +1,7 @@
 #include "install/installation.h"
 
 #include "install/file_copy.h"
+#include "platform/ansi_code_page.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -34,17 +35,40 @@ constexpr std::array<CopyEntry, 9> copy_list{{
 
 constexpr std::array<std::string_view, 3> subdirectories{"\\peptide", "\\xyz", "\\fragment"};
 
-// Only one level is made. The code of the later failure wins, also when the
-// second attempt to enter succeeds after the directory could not be made.
+// Only one level is made. A directory that cannot be made says why (no
+// right to write its parent, a missing parent); only when the name exists
+// already does the second attempt to enter it tell more.
 void enter_target(const std::string& target)
 {
     if (platform::paths::set_current_directory(target) == 0)
         return;
     int code = platform::paths::make_directory(target);
-    if (int again = platform::paths::set_current_directory(target))
+    if (int again = platform::paths::set_current_directory(target);
+        again != 0 && (code == 0 || code == platform::code::already_exists))
         code = again;
     if (code != 0)
         throw platform::IoError(code);
+}
+
+// Names in a folder that no drive letter reaches are matched exactly, and
+// the package program could not reach them either.
+void check_source(const std::string& source)
+{
+    if (platform::paths::is_native(source))
+        throw platform::Error("Cannot install from " + source + ": no drive letter reaches it");
+}
+
+// The target's paths are formed with backslashes, which separate only in a
+// DOS path, and the package program reads them from CONFIG.ZUN: a native
+// target is taken in the DOS form that names the same folder.
+std::string dos_target(const std::string& typed)
+{
+    if (!platform::paths::is_native(typed))
+        return typed;
+    std::string dos = platform::paths::to_dos(typed);
+    if (platform::paths::is_native(dos))
+        throw platform::Error("Cannot install into " + typed + ": no drive letter reaches it");
+    return dos;
 }
 
 // The package program reads these keys; the suffixes' case is its own
@@ -71,13 +95,23 @@ std::string configuration_text(const std::string& target)
     return text;
 }
 
+// The package program is a Windows program: it reads CONFIG.ZUN in the
+// ANSI code page, while the folders keep the names we give them.
+std::string configuration_bytes(const std::string& target)
+{
+    const int code_page = platform::ansi_code_page();
+    std::string bytes;
+    if (!platform::to_code_page(configuration_text(target), code_page, bytes))
+        throw platform::Error("Cannot write " + target + " in code page " + std::to_string(code_page));
+    return bytes;
+}
+
 // Named relative to the current directory, which is the target by now.
-void write_configuration(const std::string& target)
+void write_configuration(const std::string& text)
 {
     platform::File file;
     if (int code = platform::create_always("CONFIG.ZUN", platform::Access::write, file))
         throw platform::IoError(code);
-    const std::string text = configuration_text(target);
     std::size_t done = 0;
     if (int code = file.write(text.data(), text.size(), done))
         throw platform::IoError(code);
@@ -92,9 +126,11 @@ void write_configuration(const std::string& target)
 void install_package(const std::string& target_directory,
                      const std::string& source_directory, WindowInterface& window)
 {
-    const std::string& target = target_directory;
+    check_source(source_directory);
+    const std::string target = dos_target(target_directory);
+    const std::string configuration = configuration_bytes(target);
     enter_target(target);
-    write_configuration(target);
+    write_configuration(configuration);
 
     // Existing subdirectories are the usual reason to fail here, and harmless.
     for (std::string_view name : subdirectories)
@@ -105,15 +141,19 @@ void install_package(const std::string& target_directory,
     if (!prefix.empty() && prefix.back() == '\\')
         prefix.pop_back();
 
+    int not_copied = 0;
     for (const CopyEntry& entry : copy_list) {
         std::string destination = entry.fixed ? std::string(entry.destination)
                                                : target + std::string(entry.destination);
-        copy_file(prefix + std::string(entry.source_name), destination, window);
+        if (!copy_file(prefix + std::string(entry.source_name), destination, window))
+            ++not_copied;
     }
 
     window.information(
         "Unzip manually fragment.zip peptide.zip and xyz.zip in the subdirectories of " + target);
-    window.information("Installation finished");
+    // A run that left files behind does not end as a finished one.
+    window.information(not_copied == 0 ? std::string("Installation finished")
+                                       : std::to_string(not_copied) + " files were not copied.");
     window.close_window();
 }
 

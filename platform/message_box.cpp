@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QTextLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -16,14 +15,84 @@
 
 namespace platform {
 
-// Plain text in lines no wider than a limit, broken between words and,
-// where one word alone is wider than the limit, inside it. QLabel never
-// breaks a word, so a long path would widen the box to the whole screen.
+namespace {
+
+// The longest start of `piece` no wider than `width`, at least one character.
+qsizetype fitting_start(const QString& piece, const QFontMetricsF& metrics, qreal width)
+{
+    qsizetype length = 1;
+    while (length < piece.size() && metrics.horizontalAdvance(piece.left(length + 1)) <= width)
+        ++length;
+    return length;
+}
+
+// A word cut after each backslash: "c:\zun95\x" -> "c:\", "zun95\", "x".
+QStringList after_backslashes(const QString& word)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype at = word.indexOf(u'\\'); at >= 0; at = word.indexOf(u'\\', at + 1)) {
+        pieces.append(word.mid(start, at + 1 - start));
+        start = at + 1;
+    }
+    if (start < word.size())
+        pieces.append(word.mid(start));
+    return pieces;
+}
+
+}  // namespace
+
+QStringList wrap_lines(const QString& text, const QFont& font, int width)
+{
+    const QFontMetricsF metrics(font);
+    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        bool started = false;  // a paragraph's first word may be empty: leading blanks stay
+        for (const QString& word : paragraph.split(u' ')) {
+            const QString joined = started ? line + u' ' + word : word;
+            if (fits(joined)) {
+                line = joined;
+            } else if (fits(word)) {
+                lines.append(line);
+                line = word;
+            } else {
+                // Wider than a line: cut only between folders, and inside a
+                // name only where nothing else would do.
+                QString rest = started ? line + u' ' : QString();
+                for (QString piece : after_backslashes(word)) {
+                    if (fits(rest + piece)) {
+                        rest += piece;
+                        continue;
+                    }
+                    if (rest.endsWith(u' '))
+                        rest.chop(1);  // the blank it breaks at goes
+                    if (!rest.isEmpty())
+                        lines.append(rest);
+                    while (!fits(piece)) {
+                        const qsizetype length = fitting_start(piece, metrics, width);
+                        lines.append(piece.left(length));
+                        piece.remove(0, length);
+                    }
+                    rest = piece;
+                }
+                line = rest;
+            }
+            started = true;
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+// Plain text in lines no wider than a limit, broken by wrap_lines. QLabel
+// never breaks a word, so a long path would widen the box to the whole
+// screen, and Qt's own breaking may cut a path at its drive's colon.
 class WrappedText : public QWidget {
 public:
     WrappedText(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text))
     {
-        text_.replace(u'\n', QChar::LineSeparator);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -47,49 +116,32 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        QTextLayout layout;
-        return lay_out(layout, width);
+        const auto lines = static_cast<qreal>(wrap_lines(text_, font(), width).size());
+        return static_cast<int>(std::ceil(lines * QFontMetricsF(font()).height()));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QTextLayout layout;
-        const int height = lay_out(layout, width());
+        const QFontMetricsF metrics(font());
+        const QStringList lines = wrap_lines(text_, font(), width());
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         // Beside a taller icon the text stands in the middle, as a label's would.
-        layout.draw(&painter, QPointF(0, std::max(0, (this->height() - height) / 2)));
+        qreal y = std::max(0, (height() - heightForWidth(width())) / 2) + metrics.ascent();
+        for (const QString& line : lines) {
+            painter.drawText(QPointF(0, y), line);
+            y += metrics.height();
+        }
     }
 
 private:
     int natural_width() const
     {
-        QTextLayout layout;
-        lay_out(layout, 1e6);
         qreal widest = 0;
-        for (int i = 0; i < layout.lineCount(); ++i)
-            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        for (const QString& line : text_.split(u'\n'))
+            widest = std::max(widest, QFontMetricsF(font()).horizontalAdvance(line));
         return static_cast<int>(std::ceil(widest));
-    }
-
-    // Returns the height of the lines.
-    int lay_out(QTextLayout& layout, qreal width) const
-    {
-        layout.setText(text_);
-        layout.setFont(font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        qreal y = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        return static_cast<int>(std::ceil(y));
     }
 
     QString text_;

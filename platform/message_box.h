@@ -5,10 +5,20 @@
 // a window manager to show its whole caption, and whose frame, the window
 // manager's included, is centred on the screen the program's window is on.
 
+#include <QFont>
 #include <QMargins>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace platform {
+
+// `text` in lines no wider than `width` pixels in `font`: broken at blanks,
+// and a word wider than a line (a long path) only after its backslashes, so
+// "c:" stays with "\zun95"; only a name wider than a line by itself is cut
+// anywhere. A line break in the text is kept.
+//   "Unzip ... of c:\zun95"  -> "Unzip ... of", "c:\zun95"     (the path fits a line)
+//   "c:\aaaa\bbbb\cc"      -> "c:\aaaa\", "bbbb\cc"       (it does not)
+QStringList wrap_lines(const QString& text, const QFont& font, int width);
 
 class WrappedText;
 

@@ -13,11 +13,12 @@
 // that differs only in (ASCII) case; a name not found is used as typed, so
 // that it is created so. A relative path is taken from the current folder
 // the same way. A path that starts with a slash is native: it is used as it
-// is, names and all.
+// is, names and all, a backslash being a character of a name.
 //
 //   to_native("c:\\zun95\\xyz")       -> "<drive c root>/zun95/xyz"
 //   to_native("C:\\WINDOWS\\FONTS\\x") -> "<drive c root>/windows/Fonts/x"
 //   to_native("a\\b")                  -> "a/b"
+//   to_native("/tmp/res\\1.geom")      -> "/tmp/res\\1.geom" (one name in /tmp)
 //   current_directory()                -> "c:\\zun95", or "c:\\" at a drive root
 //
 // Where a function is plain string work, or the same steps around a system
@@ -38,6 +39,10 @@ struct Drive {
     char letter;       // lower case
     std::string root;  // native folder, without trailing slash ("" for /)
 };
+
+// Whether the DOS rules pass `path` by: on POSIX a path that starts with "/"
+// is native, used exactly as given; on Windows every path is a DOS path.
+bool is_native(std::string_view path);
 
 // The drive table, read anew on every call, sorted by letter.
 std::vector<Drive> drives();

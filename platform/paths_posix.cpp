@@ -168,6 +168,8 @@ std::string native_on_drive(const std::string& root, const std::vector<std::stri
 
 }  // namespace
 
+bool is_native(std::string_view path) { return !path.empty() && path[0] == '/'; }
+
 std::vector<Drive> drives()
 {
     std::vector<Drive> table;
@@ -195,11 +197,11 @@ int to_native(std::string_view path, std::string& native)
 {
     if (path.size() > max_path)
         return code::path_not_found;
-    // A native path (a file dialog's, or a folder outside every drive) names
-    // what it says: Qt's dialog asks before replacing a file only when the
-    // exact name exists. A backslash still separates what we append to it.
-    if (path.empty() || path[0] == '/') {
-        native = with_slashes(path);
+    // A native path (a file dialog's, or one typed as such) names exactly
+    // what it says: on Linux a backslash is a character of a name, and
+    // "res\1.geom" is one file, never 1.geom in res.
+    if (path.empty() || is_native(path)) {
+        native = path;
         return 0;
     }
 

@@ -14,6 +14,8 @@ namespace platform::paths {
 // On Windows drive letters, case-insensitive names and the current
 // directory are the system's own: a DOS path is the native path.
 
+bool is_native(std::string_view) { return false; }
+
 std::vector<Drive> drives()
 {
     std::vector<Drive> table;

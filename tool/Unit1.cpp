@@ -79,6 +79,10 @@ TForm1<Build>::TForm1(QWidget* parent)
 
     for (QRadioButton* button : {this->RadioButton1, this->RadioButton2, this->RadioButton3})
         tab_to_checked_only(button);
+    // Enter clicks a focused push button, as Space does (and as the system's
+    // buttons do); outside a dialog none of them becomes the default button.
+    for (QPushButton* button : {this->Button1, this->Button2})
+        button->setAutoDefault(true);
 
     move(property("Left").toInt(), property("Top").toInt());
     new OuterSize(this, size());

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 #include <memory>
@@ -21,7 +22,8 @@ constexpr int progress_delay_ms = 500;  // shorter runs show no progress window
 constexpr int refresh_ms = 100;
 
 // Swallows the user's input to one window, closing included, as a modal
-// window would; painting goes on.
+// window would; painting goes on. The window system's events are held at the
+// window itself, before Qt hands a click's focus to the control under it.
 class InputBlock : public QObject {
 public:
     explicit InputBlock(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
@@ -31,14 +33,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!is_input(event->type()) || !watched->isWidgetType()
-            || static_cast<QWidget*>(watched)->window() != window_)
+        if (!is_input(event->type()) || !is_ours(watched))
             return false;
         event->ignore();  // a close event not ignored would close the window
         return true;
     }
 
 private:
+    bool is_ours(QObject* watched) const
+    {
+        if (watched->isWidgetType())
+            return static_cast<QWidget*>(watched)->window() == window_;
+        return watched == window_->windowHandle();
+    }
+
     static bool is_input(QEvent::Type type)
     {
         switch (type) {

@@ -31,8 +31,10 @@ ProgressWindow::ProgressWindow(QWidget* owner)
     amount = new QLabel(this);
     bar = new QProgressBar(this);
     bar->setRange(0, bar_steps);
-    // A plain button: some themes put an icon on a button box's Cancel.
+    // A plain button: some themes put an icon on a button box's Cancel. Not
+    // the default either: Enter, typed on, must not throw a long run away.
     cancel_button = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_button->setAutoDefault(false);
     connect(cancel_button, &QPushButton::clicked, this, &ProgressWindow::reject);
 
     auto* buttons = new QHBoxLayout;

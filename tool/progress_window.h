@@ -1,7 +1,8 @@
 #pragma once
 // The small window over the tool window while a long run goes on: how much
 // of the input has been read, and Cancel. Cancel, Esc and the window's close
-// button all ask the run to stop; the window stays until the run has ended.
+// button all ask the run to stop, Enter does nothing; the window stays until
+// the run has ended.
 
 #include <QDialog>
 

@@ -25,7 +25,7 @@ void PrintTo(const Case& row, std::ostream* out)
 
 class FileCopy : public ::testing::Test {
 protected:
-    void copy() { install::copy_file(source.string(), destination.string(), window); }
+    bool copy() { return install::copy_file(source.string(), destination.string(), window); }
 
     void SetUp() override { event_log().clear(); }
 
@@ -53,7 +53,7 @@ TEST_P(FileCopyBlocks, CopiesByteForByteInBlocksOfAMillion)
     write_bytes(destination, pattern(2600000, 2));  // longer than any source: must shrink
 
     SystemCallTrace trace;
-    copy();
+    EXPECT_TRUE(copy());
 
     EXPECT_THAT(event_log(), ElementsAreArray(GetParam().events));
     EXPECT_TRUE(read_bytes(destination) == bytes);
@@ -138,31 +138,51 @@ void cut_name_exists(const fs::path& folder, const fs::path&, Holder& holder)
     existing(folder, cut_name(folder), holder);
 }
 
-class FileCopyUnopenedSource : public FileCopy, public ::testing::WithParamInterface<PathCase> {};
+struct SourceCase {
+    PathCase path;
+    const char* reported;
+};
 
-TEST_P(FileCopyUnopenedSource, ReportsFileNotFoundAndCreatesNothing)
+class FileCopyUnopenedSource : public FileCopy, public ::testing::WithParamInterface<SourceCase> {};
+
+// A missing file is not found; one that is there but cannot be read says so.
+TEST_P(FileCopyUnopenedSource, IsReportedAndCreatesNothing)
 {
-    std::string path = GetParam().path.empty() ? long_name(folder) : GetParam().path;
+    const PathCase& row = GetParam().path;
+    std::string path = row.path.empty() ? long_name(folder) : row.path;
     source = folder / path;
     Holder holder;
-    GetParam().arrange(folder, source, holder);
+    row.arrange(folder, source, holder);
 
-    copy();
+    EXPECT_FALSE(copy());
 
-    EXPECT_THAT(event_log(), ElementsAre("information: File not found - " + source.string()));
+    EXPECT_THAT(event_log(), ElementsAre("information: " + std::string(GetParam().reported) + source.string()));
     EXPECT_FALSE(fs::exists(destination));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, FileCopyUnopenedSource,
-    ::testing::Values(PathCase{"Missing", nothing, "source.bin"},
-                      PathCase{"FolderMissing", nothing, "missing/source.bin"},
-                      PathCase{"ReadOnly", read_only, "source.bin"},
-                      PathCase{"HeldByAWriter", held_by_writer, "source.bin"},
-                      PathCase{"AFolder", a_folder, "source.bin"},
+    ::testing::Values(SourceCase{{"Missing", nothing, "source.bin"}, "File not found - "},
+                      SourceCase{{"FolderMissing", nothing, "missing/source.bin"}, "File not found - "},
                       // "" stands for a 260-character path whose first 259 name a file
-                      PathCase{"OverMaxPathNotCut", cut_name_exists, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      SourceCase{{"OverMaxPathNotCut", cut_name_exists, ""}, "File not found - "},
+                      SourceCase{{"HeldByAWriter", held_by_writer, "source.bin"}, "Cannot read - "},
+                      SourceCase{{"AFolder", a_folder, "source.bin"}, "Cannot read - "}),
+    [](const auto& info) { return std::string(info.param.path.name); });
+
+// Read access is all a copy asks of its source: a file without write
+// permission, as on a CD, is copied like any other and left as it was.
+TEST_F(FileCopy, ReadOnlySourceIsCopied)
+{
+    Holder holder;
+    read_only(folder, source, holder);
+
+    EXPECT_TRUE(copy());
+
+    EXPECT_TRUE(event_log().empty());
+    EXPECT_EQ(read_bytes(destination), "a user's file");
+    EXPECT_EQ(fs::status(source).permissions() & fs::perms::owner_write, fs::perms::none);
+}
 
 TEST_F(FileCopy, MissingSourceLeavesAnExistingDestinationAlone)
 {
@@ -192,7 +212,7 @@ TEST_P(FileCopyUncreatedDestination, ReportsCannotCreateAndTouchesNothing)
 
     {
         SystemCallTrace trace;
-        copy();
+        EXPECT_FALSE(copy());
     }
 
     // The message comes while the source is still open; then it is closed.
@@ -308,7 +328,7 @@ TEST_F(FileCopy, ShortWriteEndsTheCopyQuietly)
 
     {
         SystemCallTrace trace({.short_write = 2, .zero_write = 3});
-        copy();
+        EXPECT_FALSE(copy());  // not the whole file
     }
 
     EXPECT_THAT(event_log(), ElementsAre("read 1000000", "write 1000000", "read 1000000",

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "tests/install/install_support.h"
 #include "tests/support/drive_table.h"
+#include "tests/support/locale_environment.h"
 #include "tests/support/scoped_umask.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wineboot_prefix.h"
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace install_test {
 namespace {
@@ -69,16 +72,20 @@ const PackageFile package[] = {
 
 const char unzip[] = "information: Unzip manually fragment.zip peptide.zip and xyz.zip in the subdirectories of ";
 
-Events closing(const std::string& target)
+Events closing(const std::string& target, std::size_t not_copied = 0)
 {
-    return {unzip + target, "information: Installation finished", "close window"};
+    return {unzip + target,
+            not_copied == 0 ? "information: Installation finished"
+                            : "information: " + std::to_string(not_copied) + " files were not copied.",
+            "close window"};
 }
 
-Events then_closing(Events events, const std::string& target)
+// `reports` are one message for each file that was not copied.
+Events then_closing(Events reports, const std::string& target)
 {
-    Events end = closing(target);
-    events.insert(events.end(), end.begin(), end.end());
-    return events;
+    Events end = closing(target, reports.size());
+    reports.insert(reports.end(), end.begin(), end.end());
+    return reports;
 }
 
 // Every path below the sandbox, to show that a run wrote nothing at all.
@@ -89,6 +96,49 @@ std::set<std::string> tree(const fs::path& root)
         paths.insert(entry.path().string());
     return paths;
 }
+
+// A folder that refuses every write, as a CD or a read-only mount does: a
+// read-only bind mount of itself where the test may mount (root, as CI runs
+// it), else the folder and its files without write bits, which refuse
+// writers to every user but root.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder)
+    {
+        mounted_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_ && ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            ::umount2(folder.c_str(), MNT_DETACH);
+            mounted_ = false;
+        }
+        if (!mounted_)
+            set_write_bits(false);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        else
+            set_write_bits(true);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    const char* how() const { return mounted_ ? "read-only bind mount" : "no write bits"; }
+    // Root writes into a folder without write bits.
+    bool refuses_new_files() const { return mounted_ || ::geteuid() != 0; }
+
+private:
+    void set_write_bits(bool on)
+    {
+        const auto options = on ? fs::perm_options::add : fs::perm_options::remove;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_))
+            fs::permissions(entry.path(), fs::perms::owner_write, options);
+        fs::permissions(folder_, fs::perms::owner_write, options);
+    }
+
+    fs::path folder_;
+    bool mounted_ = false;
+};
 
 class Installation : public ::testing::Test {
 protected:
@@ -458,6 +508,136 @@ TEST_F(Installation, PathsOverMaxPathAreRefusedWhole)
     EXPECT_FALSE(fs::exists(folder / "peptide"));
 }
 
+// A package on a CD, an ISO or a folder unpacked by root is only read.
+TEST_F(Installation, FromReadOnlyMedia)
+{
+    const std::map<std::string, std::string> before = [this] {
+        std::map<std::string, std::string> bytes;
+        for (const PackageFile& file : package)
+            bytes[file.name] = read_bytes(c / "package" / file.name);
+        return bytes;
+    }();
+    ReadOnlyFolder media(c / "package");
+    SCOPED_TRACE(media.how());
+
+    install("c:\\zun95");
+
+    EXPECT_THAT(event_log(), ElementsAreArray(closing("c:\\zun95")));
+    for (const PackageFile& file : package)
+        EXPECT_EQ(read_bytes(installed(file, c / "zun95")), before.at(file.name)) << file.name;
+}
+
+// Each file left behind is reported, and the run does not end as finished.
+TEST_F(Installation, FilesNotCopiedAreCountedAtTheEnd)
+{
+    fs::remove(c / "package" / "peptide.zip");
+    fs::remove(c / "package" / "xyz.zip");
+    fs::create_directory(c / "package" / "xyz.zip");
+    platform::File writer;
+    ASSERT_EQ(platform::open_existing((c / "package" / "cetimes.ttf").string(), platform::Access::write, writer), 0);
+
+    install("c:\\zun95");
+
+    EXPECT_THAT(event_log(), ElementsAreArray(then_closing({"information: File not found - c:\\package\\peptide.zip",
+                                                            "information: Cannot read - c:\\package\\xyz.zip",
+                                                            "information: Cannot read - c:\\package\\cetimes.ttf"},
+                                                           "c:\\zun95")));
+    EXPECT_EQ(event_log()[4], "information: 3 files were not copied.");
+    EXPECT_TRUE(fs::exists(c / "zun95" / "fragment" / "fragment.zip"));
+}
+
+// CONFIG.ZUN is read by a Windows program, in the ANSI code page Wine gives
+// the user's locale; the folders keep their names, as Wine stores them.
+TEST_F(Installation, ConfigurationIsWrittenInTheAnsiCodePage)
+{
+    testing_support::LocaleEnvironment locale({{"LC_ALL", "C.UTF-8"}});
+    const std::string target = "c:\\Z\u00fcn \u20ac";
+
+    install(target);
+
+    EXPECT_THAT(event_log(), ElementsAreArray(closing(target)));
+    const fs::path folder = c / "Z\u00fcn \u20ac";
+    EXPECT_TRUE(fs::is_directory(folder / "xyz"));
+    EXPECT_EQ(read_bytes(folder / "zun95.exe"), read_bytes(c / "package" / "zun95.exe"));
+    const std::string in_1252 = "c:\\Z\xfcn \x80";
+    EXPECT_EQ(read_bytes(folder / "CONFIG.ZUN"),
+              "Configuration file for the program\r\n"
+              "----------------------------------\r\n"
+              "ZUN DIR\r\n" + in_1252 + "\r\n"
+              "FRAGMENT DIR\r\n" + in_1252 + "\\FRAGMENT\r\n"
+              "PEPTIDE DIR\r\n" + in_1252 + "\\PEPTIDE\r\n"
+              "DEFAULT DIR\r\n" + in_1252 + "\\xyz\r\n"
+              "END\r\n");
+}
+
+// --- runs refused before anything is made ------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    std::string target;
+    const char* source;  // "" for a folder that no drive letter reaches
+    const char* message;
+};
+
+class Refused : public Installation, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refused, BeforeAnythingIsMade)
+{
+    testing_support::LocaleEnvironment locale({{"LC_ALL", "C"}});
+    // Without z: nothing outside the prefix's drive c: has a drive letter.
+    fs::remove(sandbox.root() / "dosdevices" / "z:");
+    testing_support::TempFolder outside;
+    const std::string folder = fs::canonical(outside.path()).string();
+    fill_package(outside.path());
+    std::string source = GetParam().source;
+    if (source.empty())
+        source = folder;
+    std::string target = GetParam().target;
+    if (target.starts_with("@"))
+        target = folder + target.substr(1);
+    const auto before = tree(sandbox.root());
+    const auto outside_before = tree(outside.path());
+    const fs::path here = fs::current_path();
+
+    std::string shown;
+    try {
+        install(target, source);
+    } catch (const platform::Error& error) {
+        shown = error.what();
+    }
+
+    std::string expected = GetParam().message;
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;)
+        expected.replace(at, 1, folder);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(event_log().empty());
+    EXPECT_EQ(fs::current_path(), here);
+    EXPECT_EQ(tree(sandbox.root()), before);
+    EXPECT_EQ(tree(outside.path()), outside_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installation, Refused,
+    ::testing::Values(
+        // "@" stands for the folder outside every drive
+        RefusalCase{"SourceOnNoDrive", "c:\\zun95", "", "Cannot install from @: no drive letter reaches it"},
+        RefusalCase{"TargetOnNoDrive", "@/zun95", "c:\\package", "Cannot install into @/zun95: no drive letter reaches it"},
+        RefusalCase{"TargetOutsideTheCodePage", "c:\\Z\u00fcn \u03a9", "c:\\package",
+                    "Cannot write c:\\Z\u00fcn \u03a9 in code page 1252"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A native target that a drive reaches is installed by its DOS form: the
+// paths formed from it need backslashes that separate, and the package
+// program reads that form.
+TEST_F(Installation, NativeTargetIsTakenInItsDosForm)
+{
+    install((fs::canonical(c) / "zun95").string());
+
+    EXPECT_THAT(event_log(), ElementsAreArray(closing("c:\\zun95")));
+    EXPECT_EQ(read_bytes(c / "zun95" / "CONFIG.ZUN"), default_configuration);
+    EXPECT_TRUE(fs::exists(c / "zun95" / "peptide" / "peptide.zip"));
+}
+
 // --- runs ended by an I/O error ---------------------------------------------
 
 struct EnterCase {
@@ -505,6 +685,27 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& c) { fs::create_directories(c / std::string(200, 'a') / std::string(55, 'b')); },
                   3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The code of the attempt to make it, not of the second attempt to enter.
+TEST_F(Installation, TargetThatCannotBeMadeSaysWhy)
+{
+    fs::create_directory(c / "media");
+    ReadOnlyFolder media(c / "media");
+    if (!media.refuses_new_files())
+        GTEST_SKIP() << "root writes into a folder without write bits, and this one may not mount";
+    const auto before = tree(sandbox.root());
+
+    int code = 0;
+    try {
+        install("c:\\media\\zun95");
+    } catch (const platform::IoError& error) {
+        code = error.code();
+    }
+
+    EXPECT_EQ(code, 5) << media.how();
+    EXPECT_TRUE(event_log().empty());
+    EXPECT_EQ(tree(sandbox.root()), before);
+}
 
 struct ConfigurationFault {
     const char* name;

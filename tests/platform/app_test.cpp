@@ -1,11 +1,14 @@
 #include "platform/app.h"
 #include "platform/errors.h"
+#include "platform/message_box.h"
 #include "tests/support/modals.h"
 
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -60,6 +63,8 @@ private slots:
     void message_dialogs();
     void boxes_wrap_at_half_the_screen_data();
     void boxes_wrap_at_half_the_screen();
+    void lines_break_at_blanks_and_between_folders_data();
+    void lines_break_at_blanks_and_between_folders();
     void run_guarded_shows_what_escapes_data();
     void run_guarded_shows_what_escapes();
     void cleanup();
@@ -182,6 +187,40 @@ void AppTest::boxes_wrap_at_half_the_screen()
     QCOMPARE(needed_height < 2 * line_height, one_line);
     QVERIFY(box.width() < 400 + 100);
     QVERIFY((box.center() - screen.center()).manhattanLength() <= 2);  // no frame here
+}
+
+void AppTest::lines_break_at_blanks_and_between_folders_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widest");  // the line width: this text's
+    QTest::addColumn<QStringList>("lines");
+    const QString unzip = "Unzip manually fragment.zip peptide.zip and xyz.zip in the subdirectories of";
+    // room for the drive's colon, never a cut after it
+    QTest::newRow("path that fits a line") << unzip + " c:\\zun95" << unzip + " c:"
+                                           << QStringList{unzip, "c:\\zun95"};
+    const QString a(30, u'a'), b(30, u'b');
+    QTest::newRow("path wider than a line")
+        << "File not found - c:\\" + a + "\\" + b + "\\zun95.exe" << "File not found - c:\\" + a + "\\"
+        << QStringList{"File not found - c:\\" + a + "\\", b + "\\zun95.exe"};
+    QTest::newRow("name wider than a line") << "c:\\" + a + a << "c:\\" + a
+                                            << QStringList{"c:\\", a + a.left(3), a.left(27)};
+    QTest::newRow("line breaks kept") << "one\ntwo three" << "one two three" << QStringList{"one", "two three"};
+}
+
+// The width is set by a text that ends just short of the next break.
+void AppTest::lines_break_at_blanks_and_between_folders()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widest);
+    QFETCH(QStringList, lines);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));  // the name row counts characters
+    font.setPixelSize(12);
+    const QFontMetricsF metrics(font);
+    const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(widest)));
+    const QStringList wrapped = platform::wrap_lines(text, font, width);
+    QCOMPARE(wrapped, lines);
+    for (const QString& line : wrapped)
+        QVERIFY(metrics.horizontalAdvance(line) <= width);
 }
 
 void AppTest::run_guarded_shows_what_escapes_data()

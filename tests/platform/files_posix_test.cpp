@@ -170,8 +170,14 @@ TEST_F(PosixFiles, LiteralNamesAreNativeNamesAsTheyAre)
     EXPECT_TRUE(std::filesystem::exists(odd));
     EXPECT_EQ(platform::open_existing(odd, Access::read, file, platform::Names::literal), 0);
     ASSERT_EQ(file.close(), 0);
-    // As a DOS name the backslash separates: folder "a" does not exist.
-    EXPECT_EQ(platform::open_existing(odd, Access::read, file), 3);
+    // A full path is native as a DOS name too; in a relative DOS name the
+    // backslash separates, and folder "a" does not exist.
+    EXPECT_EQ(platform::open_existing(odd, Access::read, file), 0);
+    ASSERT_EQ(file.close(), 0);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    EXPECT_EQ(platform::open_existing("a\\b.geom", Access::read, file), 3);
+    std::filesystem::current_path(here);
     // No drive letters, and no limit of 259 characters.
     const std::string long_name = folder / (std::string(250, 'x') + "/" + std::string(20, 'y'));
     std::filesystem::create_directory(folder / std::string(250, 'x'));

@@ -60,10 +60,14 @@ TEST_F(Files, ANameOfTheOpenFileByAnotherSpellingIsNeverEmptied)
     std::filesystem::create_directory(folder / "sub");
     File reader;
     ASSERT_EQ(platform::open_existing(input, Access::read, reader), 0);
-    for (std::string other : {folder / "hardlink", folder / "sub/../input.geom", folder / "sub\\..\\input.geom"}) {
+    // Backslashes separate in a relative DOS name on both systems.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    for (std::string other : {folder / "hardlink", folder / "sub/../input.geom", std::string("sub\\..\\input.geom")}) {
         File writer;
         EXPECT_EQ(platform::create_always(other, Access::write, writer), 32) << other;
     }
+    std::filesystem::current_path(here);
     EXPECT_EQ(read_file(input), "precious");
 }
 

@@ -95,8 +95,10 @@ TEST_F(Paths, NamesAreMatchedWithoutRegardToCase)
         // relative to the process's folder, looked up the same way
         {"xyz\\Sample.geom", 0, "XYZ/Sample.geom"},
         {"..\\PACKAGE\\Zun95.exe", 0, "../package/ZUN95.EXE"},
-        // a native path is used as it is
+        // a native path is used as it is, a backslash being part of a name
         {prefix + "/DRIVE_C", 0, prefix + "/DRIVE_C"},
+        {c_root + "/zun95\\xyz", 0, c_root + "/zun95\\xyz"},
+        {c_root + "\\..\\windows", 0, c_root + "\\..\\windows"},
         {"q:\\zun95", 3, ""},
         {longest, 0, c_root + "/" + std::string(256, 'a')},
         {longest + "b", 3, ""},

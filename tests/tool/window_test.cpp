@@ -219,6 +219,13 @@ private:
     QTimer timer_;
 };
 
+// A click as the window system delivers it: to the window, at the control.
+void click_through_window(QWidget* control)
+{
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, control->rect().center()));
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -234,6 +241,7 @@ private slots:
     void controls();
     void tab_reaches_the_checked_axis_only();
     void exactly_one_axis();
+    void enter_clicks_a_focused_button();
     void choose_file();
     void save_file_cancelled();
     void run_data();
@@ -241,6 +249,7 @@ private slots:
     void run_shows_the_wait_cursor();
     void errors_data();
     void errors();
+    void native_names_keep_their_backslashes();
     void long_run_shows_progress_and_keeps_painting();
     void cancel_a_long_run_data();
     void cancel_a_long_run();
@@ -412,6 +421,36 @@ void WindowTest::exactly_one_axis()
     QCOMPARE(checked(), QStringLiteral("001"));
     QTest::keyClick(form_.RadioButton3, Qt::Key_Left);  // arrows move the choice
     QCOMPARE(checked(), QStringLiteral("010"));
+}
+
+// As Space does; the window has no default button, so Enter elsewhere
+// clicks nothing.
+void WindowTest::enter_clicks_a_focused_button()
+{
+    const auto press = [this](QWidget* control, Qt::Key key) {
+        QApplication::setActiveWindow(form_.window.get());  // again after each dialog
+        QVERIFY(QTest::qWaitForWindowActive(form_.window.get()));
+        control->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control);
+        modals_.during([control, key] { QTest::keyClick(control, key); });
+        const QString problems = modals_.problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    };
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        modals_.expect([](QWidget* widget) {
+            QCOMPARE(widget->objectName(), QStringLiteral("OpenDialog1"));
+            static_cast<QDialog*>(widget)->reject();
+        });
+        press(form_.Button1, key);
+        modals_.expect([](QWidget* widget) {
+            QCOMPARE(widget->objectName(), QStringLiteral("SaveDialog1"));
+            static_cast<QDialog*>(widget)->reject();
+        });
+        press(form_.Button2, key);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(form_.Edit1), static_cast<QWidget*>(form_.Edit2),
+                             static_cast<QWidget*>(form_.RadioButton1)})
+        press(control, Qt::Key_Return);  // an unexpected dialog would be a problem
 }
 
 void WindowTest::choose_file()
@@ -600,6 +639,28 @@ void WindowTest::errors()
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
 
+// A full path names exactly what it says: a backslash is part of a name
+// there, typed or chosen, never a folder separator.
+void WindowTest::native_names_keep_their_backslashes()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("res"));
+    write(dir_->filePath("res/1.geom"), "not to be overwritten");
+    const QString input = dir_->filePath("a\\b.geom");
+    write(input, one_bond_table_geometry);
+    QTest::keyClicks(form_.Edit2, input);
+
+    const QString output = dir_->filePath("res\\1.geom");
+    Box message;
+    save(output, build->reports_count ? read_box(&message) : Modals::Step());
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    if (build->reports_count)
+        QCOMPARE(message.text, QStringLiteral("1 geometries."));
+    QCOMPARE(read(dir_->filePath("res/1.geom")), QByteArray("not to be overwritten"));
+    QVERIFY(read(output).startsWith("water\r\n3\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"a\\b.geom", "res\\1.geom"}));
+}
+
 void WindowTest::long_run_shows_progress_and_keeps_painting()
 {
     QByteArray input;
@@ -625,11 +686,14 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
         if (!window) {
             if (!waited && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) {
                 waited = true;
-                QTest::mouseClick(form_.RadioButton3, Qt::LeftButton);
-                QTest::mouseClick(form_.Button2, Qt::LeftButton);  // no second run
+                // Neither the click nor the focus it would move reaches a control.
+                QWidget* focused = form_.window->focusWidget();
+                click_through_window(form_.Button2);  // no second run
+                click_through_window(form_.RadioButton3);
+                click_through_window(form_.Edit1);
                 QTest::keyClicks(form_.Edit1, "5");
                 blocked = !form_.window->close() && form_.window->isVisible() && !form_.RadioButton3->isChecked()
-                       && form_.Edit1->text() == "30";
+                       && form_.Edit1->text() == "30" && form_.window->focusWidget() == focused;
             }
             return;
         }
@@ -660,6 +724,9 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     QVERIFY2(amount.endsWith(" kB of 1.0 MB read"), qPrintable(amount));
     QVERIFY(painted);
     QVERIFY(!form_.window->findChild<ProgressWindow*>());
+    click_through_window(form_.RadioButton3);  // the same click, now taken
+    QVERIFY(form_.RadioButton3->isChecked());
+    QCOMPARE(form_.window->focusWidget(), form_.RadioButton3);
     if (build->reports_count)
         QCOMPARE(message.text, QString::number(input.size() / one_bond_table_geometry.size()) + " geometries.");
 
@@ -675,14 +742,15 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
 
 void WindowTest::cancel_a_long_run_data()
 {
-    QTest::addColumn<bool>("escape");  // else the Cancel button
-    QTest::newRow("Cancel") << false;
-    QTest::newRow("Esc") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close button") << "close";
 }
 
 void WindowTest::cancel_a_long_run()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, how);
     // The input is a FIFO this test writes: the run waits for each part.
     const QString fifo = dir_->filePath("in.fifo");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
@@ -707,8 +775,15 @@ void WindowTest::cancel_a_long_run()
         cancelled = true;
         amount = window->amount->text();
         QCOMPARE(window->bar->maximum(), 0);  // no size: only alive
-        if (escape)
+        // Enter, typed on from the tool window, throws nothing away.
+        window->cancel_button->setFocus();
+        QTest::keyClick(window->cancel_button, Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_Enter);
+        QVERIFY(window->cancel_button->isEnabled());
+        if (how == "Esc")
             QTest::keyClick(window, Qt::Key_Escape);
+        else if (how == "close")
+            window->windowHandle()->close();  // as the title bar's button does
         else
             QTest::mouseClick(window->cancel_button, Qt::LeftButton);
         QVERIFY(window->isVisible());

@@ -1,5 +1,6 @@
 #include "tests/window_manager/boxes.h"
 
+#include "platform/message_box.h"
 #include "tests/window_manager/x_window.h"
 
 #include <QAbstractButton>
@@ -8,10 +9,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 
 namespace window_manager_test {
 
@@ -67,8 +70,18 @@ ShownBox read_and_close(QMessageBox* box)
     shown.text = box->text();
     shown.net_wm_name = x_window::property(box, "_NET_WM_NAME");
     shown.frame = frame;
-    if (auto* text = box->findChild<QWidget*>(QStringLiteral("text")))
+    if (auto* text = box->findChild<QWidget*>(QStringLiteral("text"))) {
         shown.text_width = text->width();
+        shown.text_font = text->font();
+        shown.lines = platform::wrap_lines(shown.text, text->font(), text->width());
+    }
+    shown.allowed_actions = x_window::atom_names(box, "_NET_WM_ALLOWED_ACTIONS");
+    const QByteArray motif = x_window::property(box, "_MOTIF_WM_HINTS");
+    for (qsizetype at = 0; at + 4 <= motif.size(); at += 4) {
+        quint32 value = 0;
+        std::memcpy(&value, motif.constData() + at, 4);
+        shown.motif_hints.append(value);
+    }
     box->button(QMessageBox::Ok)->click();
     return shown;
 }
@@ -86,6 +99,43 @@ void check_placement(const ShownBox& box)
     const int caption = whole_caption_width(box.title);
     QVERIFY2(box.frame.width() >= caption, qPrintable(QStringLiteral("%1 needs %2: %3").arg(box.title).arg(caption).arg(where)));
     QVERIFY2(box.text_width > 0 && box.text_width <= screen.width() / 2, qPrintable(QString::number(box.text_width)));
+
+    // The box asks for a close button alone (Motif hints: no minimise or
+    // maximise function or decoration), and nothing to maximise is offered.
+    // Openbox 3.6 keeps its minimise button whatever a dialog asks.
+    const QByteArray actions = box.allowed_actions.join(' ');
+    QVERIFY2(box.allowed_actions.contains("_NET_WM_ACTION_CLOSE"), actions.constData());
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        QVERIFY2(!box.allowed_actions.contains(action), actions.constData());
+    QCOMPARE(box.motif_hints.size(), 5);
+    constexpr quint32 functions = 1, decorations = 2;                   // flags
+    constexpr quint32 minimize_function = 8, maximize_function = 16;    // functions
+    constexpr quint32 minimize_decoration = 32, maximize_decoration = 64;  // decorations
+    QCOMPARE(box.motif_hints[0] & (functions | decorations), functions | decorations);
+    QCOMPARE(box.motif_hints[1] & (1 | minimize_function | maximize_function), 0u);  // 1: all
+    QCOMPARE(box.motif_hints[2] & (1 | minimize_decoration | maximize_decoration), 0u);
+
+    // A line breaks at a blank or, inside a path, after a backslash; inside
+    // a name only when the name alone is wider than a line.
+    const QFontMetricsF metrics(box.text_font);
+    qsizetype at = 0;  // where the next line starts in the text
+    for (qsizetype i = 0; i + 1 < box.lines.size(); ++i) {
+        QCOMPARE(box.text.mid(at, box.lines[i].size()), box.lines[i]);
+        at += box.lines[i].size();
+        if (box.text[at] == u' ') {
+            ++at;
+            continue;
+        }
+        if (box.text[at - 1] == u'\\')
+            continue;
+        const qsizetype name_start = box.text.lastIndexOf(QRegularExpression(QStringLiteral("[ \\\\]")), at - 1) + 1;
+        qsizetype name_end = box.text.indexOf(QRegularExpression(QStringLiteral("[ \\\\]")), at);
+        if (name_end < 0)
+            name_end = box.text.size();
+        const QString name = box.text.mid(name_start, name_end - name_start);
+        QVERIFY2(metrics.horizontalAdvance(name) > box.text_width,
+                 qPrintable(QStringLiteral("\"%1\" | \"%2\"").arg(box.lines[i], box.lines[i + 1])));
+    }
 }
 
 }  // namespace window_manager_test

@@ -85,7 +85,7 @@ void InstallerUnderWindowManagerTest::informationMessages()
 
     QCOMPARE(shown.size(), 11);
     QCOMPARE(shown[0].text, "File not found - c:\\" + source_ + "\\zun95.exe");
-    QCOMPARE(shown[10].text, QStringLiteral("Installation finished"));
+    QCOMPARE(shown[10].text, QStringLiteral("9 files were not copied."));
     for (const ShownBox& box : shown) {
         QCOMPARE(box.title, QStringLiteral("Information"));
         QCOMPARE(box.net_wm_name, QByteArray("Information"));

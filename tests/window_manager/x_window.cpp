@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace x_window {
@@ -83,6 +84,21 @@ QList<QByteArray> class_names(const QWidget* window)
     QList<QByteArray> names = property(window, "WM_CLASS").split('\0');
     if (!names.isEmpty() && names.back().isEmpty())
         names.removeLast();
+    return names;
+}
+
+QList<QByteArray> atom_names(const QWidget* window, const char* name)
+{
+    const QByteArray value = property(window, name);
+    QList<QByteArray> names;
+    constexpr qsizetype size = sizeof(xcb_atom_t);
+    for (qsizetype at = 0; at + size <= value.size(); at += size) {
+        xcb_atom_t atom = 0;
+        std::memcpy(&atom, value.constData() + at, sizeof atom);
+        auto reply = own(xcb_get_atom_name_reply(connection(), xcb_get_atom_name(connection(), atom), nullptr));
+        if (reply)
+            names.append(QByteArray(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get())));
+    }
     return names;
 }
 

@@ -22,6 +22,9 @@ QSize screen_size();
 QByteArray property(const QWidget* window, const char* name);
 // WM_CLASS: the instance name and the class name.
 QList<QByteArray> class_names(const QWidget* window);
+// The names of the atoms in a property of atoms, such as the actions the
+// window manager allows (_NET_WM_ALLOWED_ACTIONS).
+QList<QByteArray> atom_names(const QWidget* window, const char* name);
 
 bool viewable(const QWidget* window);
 // _NET_FRAME_EXTENTS; null until the window manager has set them.
