@@ -80,9 +80,7 @@ TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
 
     // The window font of every control but the caption, whose own font is
     // in its style sheet. Pixel sizes, as designed at 96 pixels per inch.
-    QFont window_font(QStringLiteral("MS Sans Serif"));
-    window_font.setPixelSize(11);
-    setFont(window_font);
+    setFont(platform::design_font());
     // The background covers every pixel; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 

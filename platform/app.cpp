@@ -114,6 +114,13 @@ bool Application::event(QEvent* event)
     return QApplication::event(event);
 }
 
+QFont design_font()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
 void show_error_box(const std::string& message)
 {
     show_box(QMessageBox::Critical, running_title, QString::fromLocal8Bit(with_full_stop(message)));

@@ -4,6 +4,7 @@
 // to connect a handler so that an error escaping it reaches the error box.
 
 #include <QApplication>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,11 @@ public:
 protected:
     bool event(QEvent* event) override;
 };
+
+// The windows' font as designed, "MS Sans Serif" at 11 pixels (a .ui file
+// stores point sizes only). Where the family is missing, the system's
+// fallback stands in.
+QFont design_font();
 
 // Modal, stop icon, one "OK", captioned with the program title; the
 // message is 8-bit text in the system's encoding, as file names are, and

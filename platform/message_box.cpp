@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/window_frame.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -70,7 +72,7 @@ QStringList wrap_lines(const QString& text, const QFont& font, int width)
                         rest.chop(1);  // the blank it breaks at goes
                     if (!rest.isEmpty())
                         lines.append(rest);
-                    while (!fits(piece)) {
+                    while (!piece.isEmpty() && !fits(piece)) {
                         const qsizetype length = fitting_start(piece, metrics, width);
                         lines.append(piece.left(length));
                         piece.remove(0, length);
@@ -181,6 +183,15 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text)
 {
     text_->setObjectName(QStringLiteral("text"));
     text_->hide();
+    // Centred at the show inside the frame it is expected to get, and
+    // again inside the one it gets, once that is known.
+    new FrameWatch(this, [this](QMargins frame) {
+        if (frame.isNull())
+            return;
+        last_frame = frame;
+        if (frame != assumed_frame_)
+            centre(frame);
+    });
     setScreen(owner() ? owner()->screen() : QGuiApplication::primaryScreen());
 }
 
@@ -208,9 +219,7 @@ void MessageBox::showEvent(QShowEvent* event)
     QMessageBox::showEvent(event);
     fit();
     assumed_frame_ = expected_frame(owner());
-    frame_known_ = false;
     centre(assumed_frame_);
-    windowHandle()->installEventFilter(this);
 }
 
 bool MessageBox::event(QEvent* event)
@@ -223,24 +232,6 @@ bool MessageBox::event(QEvent* event)
         return result;
     }
     return QMessageBox::event(event);
-}
-
-// The frame is known only once the window manager has put the box into it
-// and shown it; then the guess is corrected. Qt may still report older
-// geometry at that moment, so the correction starts from the box's own size.
-bool MessageBox::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Expose && watched == windowHandle() && !frame_known_
-        && windowHandle()->isExposed()) {
-        const QMargins frame = windowHandle()->frameMargins();
-        if (frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0) {
-            frame_known_ = true;
-            last_frame = frame;
-            if (frame != assumed_frame_)
-                centre(frame);
-        }
-    }
-    return QMessageBox::eventFilter(watched, event);
 }
 
 // Run again at every layout request once the box is shown, when it must

@@ -28,7 +28,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -39,7 +38,6 @@ private:
 
     WrappedText* text_;
     QMargins assumed_frame_;
-    bool frame_known_ = false;
 };
 
 }  // namespace platform

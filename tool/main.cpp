@@ -1,20 +1,18 @@
 #include "platform/app.h"
 #include "platform/files.h"
-#include "tool/Unit1.h"
-
-// The one place that says which program this is.
-#ifdef FRAMETURNB
-using Build = tool::Frameturnb;
-#else
-using Build = tool::Frameturn;
-#endif
+#include "tool/build.h"
 
 int main(int argc, char** argv)
 {
     platform::Application application(argc, argv);
     // A window program has no standard input, even when started from a terminal.
     platform::forget_standard_input();
-    tool::TForm1<Build> Form1;
-    Form1.show();
+    // The one place that says which program this is.
+#ifdef FRAMETURNB
+    const auto Form1 = tool::make_frameturnb();
+#else
+    const auto Form1 = tool::make_frameturn();
+#endif
+    Form1->show();
     return application.exec();
 }

@@ -4,7 +4,7 @@
 //   -> out/frameturnb.png, out/frameturnb-screen.png
 
 #include "platform/app.h"
-#include "tool/Unit1.h"
+#include "tool/build.h"
 
 #include <QScreen>
 #include <QTest>
@@ -14,10 +14,8 @@
 
 namespace {
 
-template <class Build>
-bool show_and_save(const QString& prefix)
+bool show_and_save(tool::TForm1& Form1, const QString& prefix)
 {
-    tool::TForm1<Build> Form1;
     Form1.show();
     if (!QTest::qWaitForWindowExposed(&Form1))
         return false;
@@ -36,5 +34,6 @@ int main(int argc, char** argv)
     }
     platform::Application application(argc, argv);
     const QString prefix = QString::fromLocal8Bit(argv[2]);
-    return (b ? show_and_save<tool::Frameturnb>(prefix) : show_and_save<tool::Frameturn>(prefix)) ? 0 : 1;
+    const auto Form1 = b ? tool::make_frameturnb() : tool::make_frameturn();
+    return show_and_save(*Form1, prefix) ? 0 : 1;
 }

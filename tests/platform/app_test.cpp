@@ -221,6 +221,8 @@ void AppTest::lines_break_at_blanks_and_between_folders()
     QCOMPARE(wrapped, lines);
     for (const QString& line : wrapped)
         QVERIFY(metrics.horizontalAdvance(line) <= width);
+    // A layout may ask for a width of nothing: one character a line, and an end.
+    QVERIFY(!platform::wrap_lines(text, font, -1).isEmpty());
 }
 
 void AppTest::run_guarded_shows_what_escapes_data()

@@ -261,7 +261,7 @@ private:
     void click(QAbstractButton* button);
 
     std::unique_ptr<QTemporaryDir> dir_;
-    testing_support::ToolForm form_;
+    std::unique_ptr<tool::TForm1> form_;
     Modals modals_;
 };
 
@@ -269,9 +269,9 @@ void WindowTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    form_ = build->make_form();
-    form_.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.window.get()));
+    form_ = build->make_form(nullptr);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void WindowTest::cleanup()
@@ -290,7 +290,7 @@ void WindowTest::save(const QString& output, Modals::Step then, QString* propose
     modals_.expect(confirm("SaveDialog1", output, proposed));
     if (then)
         modals_.expect(std::move(then));
-    click(form_.Button2);
+    click(form_->Button2);
 }
 
 // Clicks a button whose action may show modal dialogs.
@@ -303,21 +303,21 @@ void WindowTest::click(QAbstractButton* button)
 // which must change nothing, also for the first window shown.
 void WindowTest::window()
 {
-    QCOMPARE(form_.window->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form_.window->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form_.window->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
     // The outer size holds the frame, whatever the platform makes of it.
-    QCOMPARE(form_.window->frameGeometry(), build->designed_frame);
-    QCOMPARE(form_.window->findChild<QCheckBox*>() != nullptr, !build->bond_table_only);
-    QCOMPARE(form_.window->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form_.window->font().pixelSize(), 11);
-    QCOMPARE(form_.window->backgroundRole(), QPalette::Button);
-    QCOMPARE(form_.OpenDialog1->name(), QStringLiteral("OpenDialog1"));
-    QCOMPARE(form_.SaveDialog1->name(), QStringLiteral("SaveDialog1"));
-    QCOMPARE(form_.OpenDialog1->accept_mode(), QFileDialog::AcceptOpen);
-    QCOMPARE(form_.SaveDialog1->accept_mode(), QFileDialog::AcceptSave);
+    QCOMPARE(form_->frameGeometry(), build->designed_frame);
+    QCOMPARE(form_->findChild<QCheckBox*>() != nullptr, !build->traits.bond_table_only);
+    QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form_->font().pixelSize(), 11);
+    QCOMPARE(form_->backgroundRole(), QPalette::Button);
+    QCOMPARE(form_->OpenDialog1.name(), QStringLiteral("OpenDialog1"));
+    QCOMPARE(form_->SaveDialog1.name(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(form_->OpenDialog1.accept_mode(), QFileDialog::AcceptOpen);
+    QCOMPARE(form_->SaveDialog1.accept_mode(), QFileDialog::AcceptSave);
 }
 
 void WindowTest::keeps_no_settings()
@@ -332,12 +332,12 @@ void WindowTest::keeps_no_settings()
         view = dialog->viewMode();
         dialog->reject();
     });
-    click(form_.Button1);
+    click(form_->Button1);
     modals_.expect(confirm("SaveDialog1", dir_->filePath("out.geom")));
-    form_.Edit2->setText(dir_->filePath("missing.geom"));
+    form_->Edit2->setText(dir_->filePath("missing.geom"));
     Box error;
     modals_.expect(read_box(&error));
-    click(form_.Button2);
+    click(form_->Button2);
     QCOMPARE(error.text, QStringLiteral("File not found."));
     form_ = {};  // Qt's file dialog would write its settings now
 
@@ -362,7 +362,7 @@ void WindowTest::controls_data()
     QTest::newRow("Edit2")        << "QLineEdit"    << QRect(16, 56, 121, 21)  << ""           << false;
     QTest::newRow("Button1")      << "QPushButton"  << QRect(176, 56, 75, 25)  << "Choose file" << false;
     QTest::newRow("Button2")      << "QPushButton"  << QRect(176, 96, 75, 25)  << "Save file"  << false;
-    if (!build->bond_table_only)
+    if (!build->traits.bond_table_only)
         QTest::newRow("CheckBox1") << "TCheckBox"   << QRect(280, 64, 97, 17)  << "Bond Table" << false;
 }
 
@@ -372,10 +372,10 @@ void WindowTest::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     QFETCH(bool, checked);
-    auto* control = form_.window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    auto* control = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QCOMPARE(control->metaObject()->className(), kind);
-    QCOMPARE(control->parentWidget(), form_.window.get());
+    QCOMPARE(control->parentWidget(), form_.get());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->property("text").toString(), text);
     QCOMPARE(control->property("checked").toBool(), checked);
@@ -385,10 +385,10 @@ void WindowTest::controls()
 
 void WindowTest::tab_reaches_the_checked_axis_only()
 {
-    QApplication::setActiveWindow(form_.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(form_.window.get()));
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     const auto chain = [this] {
-        form_.Edit1->setFocus();
+        form_->Edit1->setFocus();
         QStringList names{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -398,9 +398,9 @@ void WindowTest::tab_reaches_the_checked_axis_only()
         }
         return names.join(' ');
     };
-    const QString tail = build->bond_table_only ? "Edit2 Button1 Button2 Edit1" : "Edit2 Button1 Button2 CheckBox1 Edit1";
+    const QString tail = build->traits.bond_table_only ? "Edit2 Button1 Button2 Edit1" : "Edit2 Button1 Button2 CheckBox1 Edit1";
     QCOMPARE(chain(), "Edit1 RadioButton1 " + tail);
-    form_.RadioButton3->click();
+    form_->RadioButton3->click();
     QCOMPARE(chain(), "Edit1 RadioButton3 " + tail);
 }
 
@@ -408,18 +408,18 @@ void WindowTest::exactly_one_axis()
 {
     const auto checked = [this] {
         QString axes;
-        for (QRadioButton* button : {form_.RadioButton1, form_.RadioButton2, form_.RadioButton3})
+        for (QRadioButton* button : {form_->RadioButton1, form_->RadioButton2, form_->RadioButton3})
             axes += button->isChecked() ? '1' : '0';
         return axes;
     };
     QCOMPARE(checked(), QStringLiteral("100"));
-    QTest::mouseClick(form_.RadioButton2, Qt::LeftButton);
+    QTest::mouseClick(form_->RadioButton2, Qt::LeftButton);
     QCOMPARE(checked(), QStringLiteral("010"));
-    QTest::mouseClick(form_.RadioButton2, Qt::LeftButton);  // cannot be cleared
+    QTest::mouseClick(form_->RadioButton2, Qt::LeftButton);  // cannot be cleared
     QCOMPARE(checked(), QStringLiteral("010"));
-    QTest::mouseClick(form_.RadioButton3, Qt::LeftButton);
+    QTest::mouseClick(form_->RadioButton3, Qt::LeftButton);
     QCOMPARE(checked(), QStringLiteral("001"));
-    QTest::keyClick(form_.RadioButton3, Qt::Key_Left);  // arrows move the choice
+    QTest::keyClick(form_->RadioButton3, Qt::Key_Left);  // arrows move the choice
     QCOMPARE(checked(), QStringLiteral("010"));
 }
 
@@ -428,8 +428,8 @@ void WindowTest::exactly_one_axis()
 void WindowTest::enter_clicks_a_focused_button()
 {
     const auto press = [this](QWidget* control, Qt::Key key) {
-        QApplication::setActiveWindow(form_.window.get());  // again after each dialog
-        QVERIFY(QTest::qWaitForWindowActive(form_.window.get()));
+        QApplication::setActiveWindow(form_.get());  // again after each dialog
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         control->setFocus();
         QCOMPARE(QApplication::focusWidget(), control);
         modals_.during([control, key] { QTest::keyClick(control, key); });
@@ -441,15 +441,15 @@ void WindowTest::enter_clicks_a_focused_button()
             QCOMPARE(widget->objectName(), QStringLiteral("OpenDialog1"));
             static_cast<QDialog*>(widget)->reject();
         });
-        press(form_.Button1, key);
+        press(form_->Button1, key);
         modals_.expect([](QWidget* widget) {
             QCOMPARE(widget->objectName(), QStringLiteral("SaveDialog1"));
             static_cast<QDialog*>(widget)->reject();
         });
-        press(form_.Button2, key);
+        press(form_->Button2, key);
     }
-    for (QWidget* control : {static_cast<QWidget*>(form_.Edit1), static_cast<QWidget*>(form_.Edit2),
-                             static_cast<QWidget*>(form_.RadioButton1)})
+    for (QWidget* control : {static_cast<QWidget*>(form_->Edit1), static_cast<QWidget*>(form_->Edit2),
+                             static_cast<QWidget*>(form_->RadioButton1)})
         press(control, Qt::Key_Return);  // an unexpected dialog would be a problem
 }
 
@@ -457,7 +457,7 @@ void WindowTest::choose_file()
 {
     const QString existing = dir_->filePath("in.geom");
     write(existing, one_bond_table_geometry);
-    QTest::keyClicks(form_.Edit2, "typed by hand");
+    QTest::keyClicks(form_->Edit2, "typed by hand");
 
     // A name typed into a cancelled dialog is not proposed the next time.
     modals_.expect([](QWidget* widget) {
@@ -465,36 +465,36 @@ void WindowTest::choose_file()
         QVERIFY(dialog && testing_support::type_name(dialog, "typed, then cancelled.geom"));
         dialog->reject();
     });
-    click(form_.Button1);
+    click(form_->Button1);
     QString proposed;
     modals_.expect(cancel(&proposed));
-    click(form_.Button1);
+    click(form_->Button1);
     QCOMPARE(proposed, QDir::currentPath());  // its folder, and no name
-    QCOMPARE(form_.Edit2->text(), QStringLiteral("typed by hand"));
+    QCOMPARE(form_->Edit2->text(), QStringLiteral("typed by hand"));
 
     modals_.expect(confirm("OpenDialog1", existing));
-    click(form_.Button1);
-    QCOMPARE(form_.Edit2->text(), existing);
+    click(form_->Button1);
+    QCOMPARE(form_->Edit2->text(), existing);
 
     // A name that does not exist is accepted, relative to the dialog's folder.
     modals_.expect(confirm("OpenDialog1", "missing.geom", &proposed));
-    click(form_.Button1);
+    click(form_->Button1);
     QCOMPARE(proposed, existing);
-    QCOMPARE(form_.Edit2->text(), dir_->filePath("missing.geom"));
+    QCOMPARE(form_->Edit2->text(), dir_->filePath("missing.geom"));
 
     modals_.expect(cancel(&proposed));
-    click(form_.Button1);
+    click(form_->Button1);
     QCOMPARE(proposed, dir_->filePath("missing.geom"));
-    QCOMPARE(form_.Edit2->text(), dir_->filePath("missing.geom"));
+    QCOMPARE(form_->Edit2->text(), dir_->filePath("missing.geom"));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"in.geom"});
 }
 
 void WindowTest::save_file_cancelled()
 {
-    form_.Edit2->setText(dir_->filePath("missing.geom"));
-    form_.Edit1->setText("not even a number");
+    form_->Edit2->setText(dir_->filePath("missing.geom"));
+    form_->Edit1->setText("not even a number");
     modals_.expect(cancel());
-    click(form_.Button2);
+    click(form_->Button2);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{});
 }
 
@@ -531,25 +531,25 @@ void WindowTest::run()
 
     if (choose) {
         modals_.expect(confirm("OpenDialog1", input_path));
-        click(form_.Button1);
+        click(form_->Button1);
     } else {
-        QTest::keyClicks(form_.Edit2, input_path);
+        QTest::keyClicks(form_->Edit2, input_path);
     }
-    form_.Edit1->clear();
-    QTest::keyClicks(form_.Edit1, angle);
-    QRadioButton* axes[] = {form_.RadioButton1, form_.RadioButton2, form_.RadioButton3};
+    form_->Edit1->clear();
+    QTest::keyClicks(form_->Edit1, angle);
+    QRadioButton* axes[] = {form_->RadioButton1, form_->RadioButton2, form_->RadioButton3};
     QTest::mouseClick(axes[axis - 1], Qt::LeftButton);
-    if (bond_table_box && !build->bond_table_only)
-        QTest::mouseClick(form_.CheckBox1, Qt::LeftButton);
+    if (bond_table_box && !build->traits.bond_table_only)
+        QTest::mouseClick(form_->CheckBox1, Qt::LeftButton);
 
     Box message;
-    save(output, build->reports_count ? read_box(&message) : Modals::Step());
+    save(output, build->traits.reports_count ? read_box(&message) : Modals::Step());
     const bool progress_shown = modals_.progress_seen();
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(!progress_shown);  // a short run has none
 
-    if (build->reports_count) {
+    if (build->traits.reports_count) {
         QCOMPARE(message.title, program);
         QCOMPARE(message.text, QString::number(count) + " geometries.");
         QCOMPARE(message.icon, QMessageBox::NoIcon);
@@ -561,7 +561,7 @@ void WindowTest::run()
     expected.output.path = QFile::encodeName(dir_->filePath("expected.geom")).toStdString();
     expected.angle_text = angle.toStdString();
     expected.axis = geometry::Axis(axis - 1);
-    expected.layout = bond_table_box || build->bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
+    expected.layout = bond_table_box || build->traits.bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
     expected.decimal_symbol = platform::Application::decimal_symbol();
     QCOMPARE(geometry::run(expected).geometries, count);
     QCOMPARE(read(output), read(dir_->filePath("expected.geom")));
@@ -573,7 +573,7 @@ void WindowTest::run_shows_the_wait_cursor()
 {
     const QString input = dir_->filePath("in.geom");
     write(input, one_bond_table_geometry);
-    form_.Edit2->setText(input);
+    form_->Edit2->setText(input);
 
     static Qt::CursorShape during_run;
     during_run = Qt::ArrowCursor;
@@ -584,7 +584,7 @@ void WindowTest::run_shows_the_wait_cursor()
         return platform::real_system_calls().read(handle, buffer, size, done);
     };
     Box message;
-    save(dir_->filePath("out.geom"), build->reports_count ? read_box(&message) : Modals::Step());
+    save(dir_->filePath("out.geom"), build->traits.reports_count ? read_box(&message) : Modals::Step());
     QCOMPARE(during_run, Qt::WaitCursor);
     QVERIFY(!message.wait_cursor);
 }
@@ -609,9 +609,9 @@ void WindowTest::errors()
     const QString input = dir_->filePath("in.geom");
     if (input_exists)
         write(input, one_bond_table_geometry);
-    form_.Edit2->setText(input);
-    form_.Edit1->setText(angle);
-    form_.RadioButton3->click();
+    form_->Edit2->setText(input);
+    form_->Edit1->setText(angle);
+    form_->RadioButton3->click();
     const QString output = dir_->filePath("out.geom");
 
     Box error;
@@ -625,16 +625,16 @@ void WindowTest::errors()
     QCOMPARE(QFile::exists(output), output_created);
 
     // The window keeps its state and works again once the input is right.
-    QCOMPARE(form_.Edit1->text(), angle);
-    QCOMPARE(form_.Edit2->text(), input);
-    QVERIFY(form_.RadioButton3->isChecked());
+    QCOMPARE(form_->Edit1->text(), angle);
+    QCOMPARE(form_->Edit2->text(), input);
+    QVERIFY(form_->RadioButton3->isChecked());
     write(input, one_bond_table_geometry);
-    form_.Edit1->setText("90");
+    form_->Edit1->setText("90");
     Box message;
     QString proposed;
-    save(output, build->reports_count ? read_box(&message) : Modals::Step(), &proposed);
+    save(output, build->traits.reports_count ? read_box(&message) : Modals::Step(), &proposed);
     QCOMPARE(proposed, output);
-    if (build->reports_count)
+    if (build->traits.reports_count)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
@@ -647,14 +647,14 @@ void WindowTest::native_names_keep_their_backslashes()
     write(dir_->filePath("res/1.geom"), "not to be overwritten");
     const QString input = dir_->filePath("a\\b.geom");
     write(input, one_bond_table_geometry);
-    QTest::keyClicks(form_.Edit2, input);
+    QTest::keyClicks(form_->Edit2, input);
 
     const QString output = dir_->filePath("res\\1.geom");
     Box message;
-    save(output, build->reports_count ? read_box(&message) : Modals::Step());
+    save(output, build->traits.reports_count ? read_box(&message) : Modals::Step());
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    if (build->reports_count)
+    if (build->traits.reports_count)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QCOMPARE(read(dir_->filePath("res/1.geom")), QByteArray("not to be overwritten"));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
@@ -668,12 +668,12 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
         input += one_bond_table_geometry;
     const QString input_path = dir_->filePath("in.geom");
     write(input_path, input);
-    form_.Edit2->setText(input_path);
-    form_.Edit1->setText("30");
-    if (!build->bond_table_only)
-        form_.CheckBox1->setChecked(true);
+    form_->Edit2->setText(input_path);
+    form_->Edit1->setText("30");
+    if (!build->traits.bond_table_only)
+        form_->CheckBox1->setChecked(true);
     testing_support::GatedFifo output(QFile::encodeName(dir_->filePath("out.fifo")).toStdString());
-    Paints paints(form_.window.get());
+    Paints paints(form_.get());
 
     // Before the progress window: the wait cursor, and the window takes no
     // input. Then the progress window, over a window that still paints.
@@ -687,13 +687,13 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
             if (!waited && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) {
                 waited = true;
                 // Neither the click nor the focus it would move reaches a control.
-                QWidget* focused = form_.window->focusWidget();
-                click_through_window(form_.Button2);  // no second run
-                click_through_window(form_.RadioButton3);
-                click_through_window(form_.Edit1);
-                QTest::keyClicks(form_.Edit1, "5");
-                blocked = !form_.window->close() && form_.window->isVisible() && !form_.RadioButton3->isChecked()
-                       && form_.Edit1->text() == "30" && form_.window->focusWidget() == focused;
+                QWidget* focused = form_->focusWidget();
+                click_through_window(form_->Button2);  // no second run
+                click_through_window(form_->RadioButton3);
+                click_through_window(form_->Edit1);
+                QTest::keyClicks(form_->Edit1, "5");
+                blocked = !form_->close() && form_->isVisible() && !form_->RadioButton3->isChecked()
+                       && form_->Edit1->text() == "30" && form_->focusWidget() == focused;
             }
             return;
         }
@@ -702,7 +702,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
             bar = window->bar->value();
             amount = window->amount->text();
             paints_before = paints.count;
-            form_.window->update();
+            form_->update();
         } else if (!painted && paints.count > paints_before) {
             painted = true;
             QVERIFY(!QApplication::overrideCursor());
@@ -712,7 +712,7 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
 
     Box message;
     clock.start();
-    save(dir_->filePath("out.fifo"), build->reports_count ? read_box(&message) : Modals::Step());
+    save(dir_->filePath("out.fifo"), build->traits.reports_count ? read_box(&message) : Modals::Step());
     const QString problems = modals_.problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(waited);
@@ -723,11 +723,11 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     QVERIFY2(bar > 0 && bar < 200, qPrintable(QString::number(bar)));
     QVERIFY2(amount.endsWith(" kB of 1.0 MB read"), qPrintable(amount));
     QVERIFY(painted);
-    QVERIFY(!form_.window->findChild<ProgressWindow*>());
-    click_through_window(form_.RadioButton3);  // the same click, now taken
-    QVERIFY(form_.RadioButton3->isChecked());
-    QCOMPARE(form_.window->focusWidget(), form_.RadioButton3);
-    if (build->reports_count)
+    QVERIFY(!form_->findChild<ProgressWindow*>());
+    click_through_window(form_->RadioButton3);  // the same click, now taken
+    QVERIFY(form_->RadioButton3->isChecked());
+    QCOMPARE(form_->focusWidget(), form_->RadioButton3);
+    if (build->traits.reports_count)
         QCOMPARE(message.text, QString::number(input.size() / one_bond_table_geometry.size()) + " geometries.");
 
     // The same bytes as a run without a window.
@@ -765,7 +765,7 @@ void WindowTest::cancel_a_long_run()
     QCOMPARE(::write(feed, part.constData(), std::size_t(part.size())), ssize_t(part.size()));
     const QString output = dir_->filePath("out.geom");
     write(output, "an old file, replaced without a question");
-    form_.Edit2->setText(fifo);
+    form_->Edit2->setText(fifo);
 
     bool cancelled = false;
     QString amount;
@@ -802,10 +802,10 @@ void WindowTest::cancel_a_long_run()
     // The window works as before.
     const QString input = dir_->filePath("in.geom");
     write(input, one_bond_table_geometry);
-    form_.Edit2->setText(input);
+    form_->Edit2->setText(input);
     Box message;
-    save(output, build->reports_count ? read_box(&message) : Modals::Step());
-    if (build->reports_count)
+    save(output, build->traits.reports_count ? read_box(&message) : Modals::Step());
+    if (build->traits.reports_count)
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }

@@ -81,7 +81,7 @@ private slots:
     void progressWindow();
 
 private:
-    testing_support::ToolForm form_;
+    std::unique_ptr<tool::TForm1> form_;
     QTemporaryDir dir_;
 };
 
@@ -94,9 +94,9 @@ void WindowManagerTest::initTestCase()
 
 void WindowManagerTest::init()
 {
-    form_ = build->make_form();
-    form_.window->show();
-    QTRY_VERIFY(x_window::viewable(form_.window.get()) && !x_window::frame_extents(form_.window.get()).isNull());
+    form_ = build->make_form(nullptr);
+    form_->show();
+    QTRY_VERIFY(x_window::viewable(form_.get()) && !x_window::frame_extents(form_.get()).isNull());
 }
 
 void WindowManagerTest::cleanup()
@@ -111,46 +111,46 @@ void WindowManagerTest::qtOptionsChangeNothing()
 {
     QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
     QVERIFY(QApplication::style()->name() != QLatin1String("windows"));
-    QCOMPARE(form_.window->windowHandle()->title(), QStringLiteral("Form1"));
-    QCOMPARE(x_window::class_names(form_.window.get()), QList<QByteArray>({program, program}));
-    QTRY_COMPARE(x_window::frame_rect(form_.window.get()), build->designed_frame);
+    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Form1"));
+    QCOMPARE(x_window::class_names(form_.get()), QList<QByteArray>({program, program}));
+    QTRY_COMPARE(x_window::frame_rect(form_.get()), build->designed_frame);
 }
 
 void WindowManagerTest::captionsAndClass()
 {
     // Qt adds an application display name to _NET_WM_NAME when one is set.
-    QCOMPARE(x_window::property(form_.window.get(), "_NET_WM_NAME"), QByteArray("Form1"));
-    QCOMPARE(x_window::property(form_.window.get(), "WM_NAME"), QByteArray("Form1"));
-    QCOMPARE(x_window::class_names(form_.window.get()), QList<QByteArray>({program, program}));
+    QCOMPARE(x_window::property(form_.get(), "_NET_WM_NAME"), QByteArray("Form1"));
+    QCOMPARE(x_window::property(form_.get(), "WM_NAME"), QByteArray("Form1"));
+    QCOMPARE(x_window::class_names(form_.get()), QList<QByteArray>({program, program}));
 }
 
 void WindowManagerTest::frameAsDesigned()
 {
-    QTRY_COMPARE(x_window::frame_rect(form_.window.get()), build->designed_frame);
-    QCOMPARE(form_.window->frameGeometry(), build->designed_frame);
+    QTRY_COMPARE(x_window::frame_rect(form_.get()), build->designed_frame);
+    QCOMPARE(form_->frameGeometry(), build->designed_frame);
 }
 
 void WindowManagerTest::resizeKeptAfterMove()
 {
-    QTRY_COMPARE(x_window::frame_rect(form_.window.get()), build->designed_frame);
-    const QSize resized = form_.window->size() + QSize(90, 60);
-    x_window::move_resize_as_user(form_.window.get(), std::nullopt, resized);
-    QTRY_COMPARE(x_window::client_rect(form_.window.get()).size(), resized);
-    QTRY_COMPARE(form_.window->size(), resized);
+    QTRY_COMPARE(x_window::frame_rect(form_.get()), build->designed_frame);
+    const QSize resized = form_->size() + QSize(90, 60);
+    x_window::move_resize_as_user(form_.get(), std::nullopt, resized);
+    QTRY_COMPARE(x_window::client_rect(form_.get()).size(), resized);
+    QTRY_COMPARE(form_->size(), resized);
 
-    x_window::move_resize_as_user(form_.window.get(), QPoint(40, 50), std::nullopt);
-    QTRY_COMPARE(x_window::frame_rect(form_.window.get()).topLeft(), QPoint(40, 50));
+    x_window::move_resize_as_user(form_.get(), QPoint(40, 50), std::nullopt);
+    QTRY_COMPARE(x_window::frame_rect(form_.get()).topLeft(), QPoint(40, 50));
     QTest::qWait(300);  // room for anything that would undo the resize
-    QCOMPARE(x_window::client_rect(form_.window.get()).size(), resized);
-    QCOMPARE(form_.window->size(), resized);
-    QCOMPARE(form_.Button2->geometry(), QRect(176, 96, 75, 25));  // the controls stay put
+    QCOMPARE(x_window::client_rect(form_.get()).size(), resized);
+    QCOMPARE(form_->size(), resized);
+    QCOMPARE(form_->Button2->geometry(), QRect(176, 96, 75, 25));  // the controls stay put
 }
 
 void WindowManagerTest::fileDialogTitles()
 {
     QByteArray open_title, save_title;
-    answering_modals([&] { QTest::mouseClick(form_.Button1, Qt::LeftButton); }, answer({}, nullptr, &open_title));
-    answering_modals([&] { QTest::mouseClick(form_.Button2, Qt::LeftButton); }, answer({}, nullptr, &save_title));
+    answering_modals([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); }, answer({}, nullptr, &open_title));
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, answer({}, nullptr, &save_title));
     QCOMPARE(open_title, QByteArray("Open"));
     QCOMPARE(save_title, QByteArray("Save As"));
 }
@@ -162,7 +162,7 @@ void WindowManagerTest::boxes_data()
     QTest::addColumn<QString>("text");
 
     const QString sample = QStringLiteral(TEST_DATA_DIR "/g2bond-sample.geom");
-    if (build->reports_count)
+    if (build->traits.reports_count)
         QTest::newRow("message dialog") << sample << "90" << "12 geometries.";
     QTest::newRow("error box") << "missing.geom" << "90" << "File not found.";
     const QString digits = QString(300, u'7');
@@ -176,10 +176,10 @@ void WindowManagerTest::boxes()
     QFETCH(QString, angle);
     QFETCH(QString, text);
 
-    form_.Edit2->setText(input.contains(u'/') ? input : dir_.filePath(input));
-    form_.Edit1->setText(angle);
+    form_->Edit2->setText(input.contains(u'/') ? input : dir_.filePath(input));
+    form_->Edit1->setText(angle);
     QList<ShownBox> shown;
-    answering_modals([&] { QTest::mouseClick(form_.Button2, Qt::LeftButton); },
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); },
                      answer(dir_.filePath("out.geom"), &shown));
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, text);
@@ -197,14 +197,14 @@ void WindowManagerTest::progressWindow()
     QFile input(dir_.filePath("in.geom"));
     QVERIFY(input.open(QIODevice::WriteOnly) && input.write(geometries) == geometries.size());
     input.close();
-    form_.Edit2->setText(input.fileName());
-    form_.Edit1->setText("90");
+    form_->Edit2->setText(input.fileName());
+    form_->Edit1->setText("90");
     // The run waits on its output until the progress window has been looked at.
     testing_support::GatedFifo output(QFile::encodeName(dir_.filePath("out.fifo")).toStdString());
 
     QRect frame;
     QByteArray name, owner;
-    answering_modals([&] { QTest::mouseClick(form_.Button2, Qt::LeftButton); }, [&](QWidget* modal) {
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, [&](QWidget* modal) {
         auto* window = qobject_cast<ProgressWindow*>(modal);
         if (!window) {
             answer(dir_.filePath("out.fifo"))(modal);
@@ -233,13 +233,13 @@ void WindowManagerTest::progressWindow()
     });
 
     QVERIFY2(frame.isValid(), "the window manager never framed the progress window");
-    const QRect tool = x_window::frame_rect(form_.window.get());
+    const QRect tool = x_window::frame_rect(form_.get());
     QVERIFY2(tool.contains(frame.center()), qPrintable(QStringLiteral("progress %1,%2 %3x%4 over %5,%6 %7x%8")
                                                             .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                                                             .arg(tool.x()).arg(tool.y()).arg(tool.width()).arg(tool.height())));
     QVERIFY(frame.width() >= 182);  // room for the whole caption
     QCOMPARE(name, program);
-    const auto tool_id = static_cast<quint32>(form_.window->winId());
+    const auto tool_id = static_cast<quint32>(form_->winId());
     QCOMPARE(owner, QByteArray(reinterpret_cast<const char*>(&tool_id), sizeof tool_id));
 }
 

@@ -1,0 +1,38 @@
+#include "platform/window_frame.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+FrameWatch::FrameWatch(QWidget* window, std::function<void(QMargins)> fit)
+    : QObject(window), window_(window), fit_(std::move(fit))
+{
+    window->installEventFilter(this);
+}
+
+bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    QWindow* handle = window_->windowHandle();
+    const bool from_window = watched == window_ && (type == QEvent::Show || type == QEvent::Move);
+    const bool exposed = handle && watched == handle && type == QEvent::Expose && handle->isExposed();
+    if (!from_window && !exposed)
+        return false;
+    if (handle && type == QEvent::Show)
+        handle->installEventFilter(this);
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    // Some report negative margins before they have framed the window.
+    const bool seen = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0
+                   && frame.bottom() >= 0;
+    fit_(seen ? frame : QMargins());
+    if (seen) {
+        window_->removeEventFilter(this);
+        if (handle)
+            handle->removeEventFilter(this);
+    }
+    return false;
+}
+
+}  // namespace platform
