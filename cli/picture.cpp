@@ -1,6 +1,7 @@
 #include "cli/picture.h"
 
 #include "cli/bonds.h"
+#include "cli/coverage.h"
 #include "cli/elements.h"
 #include "cli/svg_text.h"
 
@@ -19,11 +20,11 @@ namespace {
 
 constexpr double margin = 20;
 constexpr double inset = 24;          // from a panel's edge to the farthest disc
-constexpr double most_per_angstrom = 120;  // pixels: a lone atom does not fill a panel
+constexpr double most_per_angstrom = 70;  // pixels: a small molecule does not fill a panel
 constexpr double disc_share = 0.5;    // a disc's radius, of the covalent radius
 constexpr double least_disc = 1.5;    // pixels: a disc stays visible in a huge extent
 constexpr double bond_width = 0.16;   // Å
-constexpr std::size_t title_line = 80;   // characters
+constexpr std::size_t title_line = 60;  // characters: the widest fit the picture
 constexpr std::size_t angle_characters = 40;
 constexpr std::size_t legend_limit = 40;  // entries; more is no molecule
 constexpr char accent[] = "#1c5fb8";       // the turn's axis
@@ -152,9 +153,21 @@ View view_of(const std::vector<Drawn>& drawn)
     return view;
 }
 
-double disc_radius(const Style& style, const View& view)
+// A disc's radius and outline, in pixels, as written (in tenths).
+struct DiscSize {
+    double radius, outline;
+};
+
+DiscSize disc_size(const Style& style, const View& view)
 {
-    return std::max(least_disc, style.covalent_radius * disc_share * view.scale());
+    const double radius = std::max(least_disc, style.covalent_radius * disc_share * view.scale());
+    const auto as_written = [](double v) { return static_cast<double>(Svg::tenths_of(v)) / 10; };
+    return {as_written(radius), as_written(std::clamp(radius * 0.08, 0.3, 1.0))};
+}
+
+double bond_stroke(const View& view)
+{
+    return static_cast<double>(Svg::tenths_of(std::clamp(bond_width * view.scale(), 0.8, 6.0))) / 10;
 }
 
 // A point of a panel, in tenths of a pixel.
@@ -174,42 +187,63 @@ std::uint64_t spot_key(const Spot& s)
     return static_cast<std::uint64_t>(s.x + (1 << 25)) << 26 | static_cast<std::uint64_t>(s.y + (1 << 25));
 }
 
-// Discs back to front. A disc that a later one of the same style at the same
-// spot covers exactly is left out: 20,000 atoms at one point are one disc.
-std::string discs(const std::vector<Drawn>& drawn, const View& view, int side)
+// What a panel draws: discs back to front over the bonds.
+struct Panel {
+    std::string discs;  // <use> elements
+    std::string bonds;  // <path> elements
+};
+
+// Discs are chosen front to back and drawn back to front. A disc that a
+// nearer one of the same style at the same spot covers exactly, or that
+// nearer discs hide (coverage.h), is left out; so is a bond that the discs
+// hide, bonds being drawn under every disc. Bonds go in paths of up to
+// `bonds_per_path` lines "M x y l dx dy": a renderer strokes one path of
+// 80,000 lines several times slower than many short ones.
+Panel draw_panel(const std::vector<Drawn>& drawn, const std::vector<Bond>& bonds, const View& view, int side)
 {
+    constexpr double slack = 0.01;  // pixels, for the rounding of what the renderer is given
     std::vector<std::size_t> order(drawn.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return drawn[a].at[side].z < drawn[b].at[side].z; });
+    std::array<DiscSize, element_count + 1> sizes{};
+    for (const Drawn& d : drawn)
+        sizes[static_cast<std::size_t>(d.style.number)] = disc_size(d.style, view);
+
+    Coverage coverage(static_cast<int>(panel_size), static_cast<int>(panel_size));
     std::vector<std::size_t> shown;
-    std::unordered_set<std::uint64_t> covered;
-    covered.reserve(order.size());
+    std::unordered_set<std::uint64_t> same;
+    same.reserve(order.size());
     for (auto i = order.rbegin(); i != order.rend(); ++i) {
         const Spot s = spot(view, drawn[*i].at[side]);
-        const std::uint64_t key = spot_key(s) | static_cast<std::uint64_t>(drawn[*i].style.number) << 52;
-        if (covered.insert(key).second)
-            shown.push_back(*i);
+        const auto number = static_cast<std::size_t>(drawn[*i].style.number);
+        if (!same.insert(spot_key(s) | static_cast<std::uint64_t>(number) << 52).second)
+            continue;
+        const double x = static_cast<double>(s.x) / 10, y = static_cast<double>(s.y) / 10;
+        const DiscSize& size = sizes[number];
+        if (coverage.hides_disc(x, y, size.radius + size.outline / 2 + slack))
+            continue;
+        coverage.cover_disc(x, y, size.radius - slack);
+        shown.push_back(*i);
     }
-    Svg svg;
+    Panel panel;
+    Svg discs;
     for (auto i = shown.rbegin(); i != shown.rend(); ++i) {
         const Spot s = spot(view, drawn[*i].at[side]);
-        svg << "<use xlink:href=\"#a" ;
-        svg.integer(drawn[*i].style.number) << "\" x=\"";
-        svg.tenths(s.x) << "\" y=\"";
-        svg.tenths(s.y) << "\"/>\n";
+        discs << "<use xlink:href=\"#a";
+        discs.integer(drawn[*i].style.number) << "\" x=\"";
+        discs.tenths(s.x) << "\" y=\"";
+        discs.tenths(s.y) << "\"/>\n";
     }
-    return std::move(svg.text());
-}
+    panel.discs = std::move(discs.text());
 
-// The path data of every bond of a panel, one "M x y l dx dy" each, the same
-// line once.
-std::string bond_path(const std::vector<Drawn>& drawn, const std::vector<Bond>& bonds, const View& view, int side)
-{
-    Svg svg;
+    constexpr std::size_t bonds_per_path = 500;
+    const double half_stroke = bond_stroke(view) / 2 + slack;
+    Svg paths;
     std::unordered_set<std::uint64_t> drawn_lines;
     drawn_lines.reserve(bonds.size());
+    std::size_t in_path = 0;
     for (const Bond& bond : bonds) {
         Spot a = spot(view, drawn[bond.first].at[side]);
         Spot b = spot(view, drawn[bond.second].at[side]);
@@ -219,16 +253,27 @@ std::string bond_path(const std::vector<Drawn>& drawn, const std::vector<Bond>& 
             std::swap(a, b);
         // Within a panel's reach, 16 bits a coordinate make the line's key.
         const auto bits = [](std::int64_t t) { return static_cast<std::uint64_t>(std::clamp<std::int64_t>(t + 20000, 0, 0xFFFF)); };
-        const std::uint64_t key = bits(a.x) << 48 | bits(a.y) << 32 | bits(b.x) << 16 | bits(b.y);
-        if (!drawn_lines.insert(key).second)
+        if (!drawn_lines.insert(bits(a.x) << 48 | bits(a.y) << 32 | bits(b.x) << 16 | bits(b.y)).second)
             continue;
-        svg << 'M';
-        svg.tenths(a.x) << ' ';
-        svg.tenths(a.y) << 'l';
-        svg.tenths(b.x - a.x) << ' ';
-        svg.tenths(b.y - a.y);
+        const auto px = [](std::int64_t t) { return static_cast<double>(t) / 10; };
+        if (coverage.hides_line(px(a.x), px(a.y), px(b.x), px(b.y), half_stroke))
+            continue;
+        if (in_path == bonds_per_path) {
+            paths << "\"/>\n";
+            in_path = 0;
+        }
+        if (in_path++ == 0)
+            paths << "<path d=\"";
+        paths << 'M';
+        paths.tenths(a.x) << ' ';
+        paths.tenths(a.y) << 'l';
+        paths.tenths(b.x - a.x) << ' ';
+        paths.tenths(b.y - a.y);
     }
-    return std::move(svg.text());
+    if (in_path > 0)
+        paths << "\"/>\n";
+    panel.bonds = std::move(paths.text());
+    return panel;
 }
 
 // The axis cross in a panel's lower left corner (origin at 34, 366, arms of
@@ -371,8 +416,11 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
     // The atoms drawn: finite in both panels.
     const std::size_t given = std::min(scene.before.size(), scene.after.size());
     const std::size_t taken = std::min(given, atom_limit);
-    const std::int64_t beyond = std::max<std::int64_t>(scene.atoms_beyond_limit, 0)
-                                + static_cast<std::int64_t>(given - taken);
+    const auto extra = static_cast<std::int64_t>(given - taken);
+    const std::int64_t told = std::max<std::int64_t>(scene.atoms_beyond_limit, 0);
+    const std::int64_t beyond = told > std::numeric_limits<std::int64_t>::max() - extra
+                                    ? std::numeric_limits<std::int64_t>::max()
+                                    : told + extra;
     std::int64_t non_finite = 0;
     std::vector<Drawn> drawn;
     std::vector<std::size_t> index;  // into the scene's vectors
@@ -409,7 +457,7 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
     // The caption under the panels: title, turn, notes, legend.
     std::vector<Line> lines;
     for (std::string& text : title_lines(scene))
-        lines.push_back({std::move(text), 15, true, "#111"});
+        lines.push_back({std::move(text), 14, true, "#111"});
     lines.push_back({turn_text(scene), 14, false, "#111"});
     if (beyond > 0)
         lines.push_back({count_text(beyond, " atom", " atoms") + " after the first " + std::to_string(atom_limit)
@@ -470,8 +518,9 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
 
     std::array<std::string, 2> paths, disc_runs;
     for (int side = 0; side < 2; ++side) {
-        paths[static_cast<std::size_t>(side)] = bond_path(drawn, bonds, view, side);
-        disc_runs[static_cast<std::size_t>(side)] = discs(drawn, view, side);
+        Panel panel = draw_panel(drawn, bonds, view, side);
+        paths[static_cast<std::size_t>(side)] = std::move(panel.bonds);
+        disc_runs[static_cast<std::size_t>(side)] = std::move(panel.discs);
     }
 
     const auto assemble = [&](const std::string& caption_text, double height, const std::array<std::string, 2>& d) {
@@ -491,12 +540,12 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
                 continue;
             const Style style = style_of(number == 0 ? -1 : number);
             gradient(svg, style);
-            const double r = disc_radius(style, view);
+            const DiscSize size = disc_size(style, view);
             svg << "<circle id=\"a";
             svg.integer(style.number) << "\" r=\"";
-            svg.number(r) << "\" fill=\"url(#g";
+            svg.number(size.radius) << "\" fill=\"url(#g";
             svg.integer(style.number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\"";
-            svg.number(std::clamp(r * 0.08, 0.3, 1.0)) << "\"/>\n";
+            svg.number(size.outline) << "\"/>\n";
         }
         svg << "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
         for (std::size_t side = 0; side < 2; ++side) {
@@ -515,8 +564,8 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
             } else {
                 svg << "<g clip-path=\"url(#panel)\">\n";
                 if (!d[side].empty()) {
-                    svg << "<path fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
-                    svg.number(std::clamp(bond_width * view.scale(), 0.8, 6.0)) << "\" d=\"" << d[side] << "\"/>\n";
+                    svg << "<g fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
+                    svg.number(bond_stroke(view)) << "\">\n" << d[side] << "</g>\n";
                 }
                 svg << disc_runs[side] << "</g>\n";
             }
@@ -531,17 +580,17 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
     std::string svg = assemble(caption_text, height, paths);
     if (svg.size() <= byte_limit)
         return svg;
-    // Bonds give way first, cut at a line's start, each panel half of what is left.
+    // Bonds give way first, whole paths, each panel half of what is left.
     std::tie(caption_text, height) = caption(true);
     const std::string bare = assemble(caption_text, height, {});
-    constexpr std::size_t path_element = 160;  // the path element around the data
-    if (bare.size() + 2 * path_element > byte_limit)
+    constexpr std::size_t group_element = 160;  // the group around the paths
+    if (bare.size() + 2 * group_element > byte_limit)
         return too_large(byte_limit);
-    const std::size_t room = (byte_limit - bare.size()) / 2 - path_element;
+    const std::size_t room = (byte_limit - bare.size()) / 2 - group_element;
     std::array<std::string, 2> cut;
     for (std::size_t side = 0; side < 2; ++side) {
         const std::string& path = paths[side];
-        std::size_t end = path.size() <= room ? path.size() : path.rfind('M', room);
+        const std::size_t end = path.size() <= room ? path.size() : path.rfind("<path ", room);
         cut[side] = path.substr(0, end == std::string::npos ? 0 : end);
     }
     return assemble(caption_text, height, cut);
