@@ -113,6 +113,7 @@ std::uint32_t mix(std::uint32_t rgb, std::uint32_t other, double share)
 
 // An atom drawn in both panels.
 struct Drawn {
+    std::int32_t leading;
     Style style;
     geometry::Point at[2];  // before, after
 };
@@ -313,9 +314,45 @@ const char* axis_name(geometry::Axis axis)
     return "?";
 }
 
-std::string count_text(std::int64_t n, const char* one, const char* many)
+// The atoms drawn, finite in both panels, and what was left out.
+struct Chosen {
+    std::vector<Drawn> drawn;
+    std::int64_t beyond_limit = 0;
+    std::int64_t non_finite = 0;
+};
+
+Chosen choose(const Scene& scene)
 {
-    return std::to_string(n) + (n == 1 ? one : many);
+    Chosen chosen;
+    const std::size_t given = std::min(scene.before.size(), scene.after.size());
+    const std::size_t taken = std::min(given, atom_limit);
+    const auto extra = static_cast<std::int64_t>(given - taken);
+    const std::int64_t told = std::max<std::int64_t>(scene.atoms_beyond_limit, 0);
+    chosen.beyond_limit = told > std::numeric_limits<std::int64_t>::max() - extra
+                              ? std::numeric_limits<std::int64_t>::max()
+                              : told + extra;
+    chosen.drawn.reserve(taken);
+    for (std::size_t i = 0; i < taken; ++i) {
+        const Atom& b = scene.before[i];
+        const Atom& a = scene.after[i];
+        if (std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(a.x) && std::isfinite(a.y)
+            && std::isfinite(a.z))
+            chosen.drawn.push_back({b.leading, style_of(b.leading), {{b.x, b.y, b.z}, {a.x, a.y, a.z}}});
+        else
+            ++chosen.non_finite;
+    }
+    return chosen;
+}
+
+// One set of bonds for both panels, from the coordinates as read, so that
+// the rounding of the output cannot make a bond differ between them.
+std::vector<Bond> bonds_of(const std::vector<Drawn>& drawn)
+{
+    std::vector<BondAtom> atoms;
+    atoms.reserve(drawn.size());
+    for (const Drawn& d : drawn)
+        atoms.push_back({d.at[0].x, d.at[0].y, d.at[0].z, d.style.covalent_radius});
+    return find_bonds(atoms);
 }
 
 // A line of the caption.
@@ -326,11 +363,11 @@ struct Line {
     const char* fill;
 };
 
-// The title in lines of title_line characters, broken at a blank near the end when one is there.
-std::vector<std::string> title_lines(const Scene& scene)
+// The title in lines of title_line characters, broken at a blank near the
+// end when one is there.
+void add_title(std::vector<Line>& lines, const Scene& scene)
 {
-    std::u32string title = svg_characters(scene.title, title_characters, scene.title_cut);
-    std::vector<std::string> lines;
+    const std::u32string title = svg_characters(scene.title, title_characters, scene.title_cut);
     std::u32string_view rest = title;
     while (!rest.empty()) {
         std::size_t take = std::min(rest.size(), title_line);
@@ -339,12 +376,12 @@ std::vector<std::string> title_lines(const Scene& scene)
             if (blank != std::u32string_view::npos && blank > title_line / 2)
                 take = blank + 1;
         }
-        lines.push_back(xml_escaped(rest.substr(0, take)));
+        lines.push_back({xml_escaped(rest.substr(0, take)), 14, true, "#111"});
         rest.remove_prefix(take);
     }
-    return lines;
 }
 
+// "30° about Z", the angle as the user gave it.
 std::string turn_text(const Scene& scene)
 {
     std::string_view angle = scene.angle_text;
@@ -355,17 +392,38 @@ std::string turn_text(const Scene& scene)
     return xml_escaped(svg_characters(angle, angle_characters, false)) + "\u00B0 about " + axis_name(scene.axis);
 }
 
+std::string count_text(std::int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + (n == 1 ? one : many);
+}
+
+std::vector<Line> caption_lines(const Scene& scene, const Chosen& chosen)
+{
+    std::vector<Line> lines;
+    add_title(lines, scene);
+    lines.push_back({turn_text(scene), 14, false, "#111"});
+    if (chosen.beyond_limit > 0)
+        lines.push_back({count_text(chosen.beyond_limit, " atom", " atoms") + " after the first "
+                             + std::to_string(atom_limit) + " left out",
+                         13, false, "#444"});
+    if (chosen.non_finite > 0)
+        lines.push_back({count_text(chosen.non_finite, " atom", " atoms") + " with a non-finite coordinate left out",
+                         13, false, "#444"});
+    return lines;
+}
+
+// Each leading integer drawn, ascending: legend_limit of them, and how many more.
 struct Legend {
-    std::vector<std::int32_t> shown;  // ascending
+    std::vector<std::int32_t> shown;
     std::size_t more = 0;
 };
 
-Legend legend_of(const std::vector<Drawn>& drawn, const std::vector<Atom>& atoms, const std::vector<std::size_t>& index)
+Legend legend_of(const std::vector<Drawn>& drawn)
 {
     std::vector<std::int32_t> values;
     values.reserve(drawn.size());
-    for (std::size_t i : index)
-        values.push_back(atoms[i].leading);
+    for (const Drawn& d : drawn)
+        values.push_back(d.leading);
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     Legend legend;
@@ -383,6 +441,60 @@ std::string legend_label(std::int32_t leading)
     return label;
 }
 
+// The caption's elements and the picture's height below them.
+struct Caption {
+    std::string text;
+    double height;
+};
+
+Caption caption(std::vector<Line> lines, const Legend& legend)
+{
+    // The legend says how it reads the leading integers.
+    if (!legend.shown.empty())
+        lines.push_back({"leading integer as atomic number:", 13, false, "#444"});
+    Svg svg;
+    double y = panel_top + panel_size + 8;
+    for (const Line& line : lines) {
+        y += line.size + 8;
+        svg << "<text x=\"";
+        svg.number(margin) << "\" y=\"";
+        svg.number(y) << "\" font-size=\"";
+        svg.number(line.size) << '"';
+        if (line.bold)
+            svg << " font-weight=\"bold\"";
+        svg << " fill=\"" << line.fill << "\">" << line.text << "</text>\n";
+    }
+    if (legend.shown.empty())
+        return {std::move(svg.text()), y + margin};
+    y += 8;
+    double x = margin;
+    // Entries flow in rows; the labels are ASCII, some 8 pixels a character.
+    const auto entry = [&](const std::string& text, const Style* style) {
+        const double width = (style ? 22 : 0) + 8 * static_cast<double>(text.size()) + 16;
+        if (x + width > picture_width - margin && x > margin) {
+            x = margin;
+            y += 22;
+        }
+        if (style) {
+            svg << "<circle cx=\"";
+            svg.number(x + 8) << "\" cy=\"";
+            svg.number(y + 8) << "\" r=\"7\" fill=\"url(#g";
+            svg.integer(style->number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\".6\"/>\n";
+        }
+        svg << "<text x=\"";
+        svg.number(x + (style ? 22 : 0)) << "\" y=\"";
+        svg.number(y + 13) << "\" font-size=\"13\" fill=\"#111\">" << text << "</text>\n";
+        x += width;
+    };
+    for (std::int32_t leading : legend.shown) {
+        const Style style = style_of(leading);
+        entry(legend_label(leading), &style);
+    }
+    if (legend.more > 0)
+        entry("and " + std::to_string(legend.more) + " more", nullptr);
+    return {std::move(svg.text()), y + 22 + margin};
+}
+
 void gradient(Svg& svg, const Style& style)
 {
     svg << "<radialGradient id=\"g";
@@ -391,6 +503,66 @@ void gradient(Svg& svg, const Style& style)
     svg.colour(mix(style.colour, 0xFFFFFF, 0.7)) << "\"/><stop offset=\".45\" stop-color=\"";
     svg.colour(style.colour) << "\"/><stop offset=\"1\" stop-color=\"";
     svg.colour(mix(style.colour, 0x000000, 0.45)) << "\"/></radialGradient>\n";
+}
+
+// The whole picture: one gradient and one disc per style drawn, the two
+// panels (discs over bonds, clipped), the caption.
+std::string assemble(const Scene& scene, const std::vector<Drawn>& drawn, const View& view,
+                     const std::array<Panel, 2>& panels, const Caption& caption)
+{
+    Svg svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"";
+    svg.number(picture_width) << "\" height=\"";
+    svg.number(caption.height) << "\" viewBox=\"0 0 ";
+    svg.number(picture_width) << ' ';
+    svg.number(caption.height) << "\" font-family=\"" << fonts << "\">\n";
+    svg << "<title>" << xml_escaped(svg_characters(scene.title, title_characters, scene.title_cut))
+        << "</title>\n<defs>\n<clipPath id=\"panel\"><rect width=\"";
+    svg.number(panel_size) << "\" height=\"";
+    svg.number(panel_size) << "\"/></clipPath>\n";
+    std::array<bool, element_count + 1> used{};
+    for (const Drawn& d : drawn)
+        used[static_cast<std::size_t>(d.style.number)] = true;
+    for (std::int32_t number = 0; number <= element_count; ++number) {
+        if (!used[static_cast<std::size_t>(number)])
+            continue;
+        const Style style = style_of(number == 0 ? -1 : number);
+        gradient(svg, style);
+        const DiscSize size = disc_size(style, view);
+        svg << "<circle id=\"a";
+        svg.integer(style.number) << "\" r=\"";
+        svg.number(size.radius) << "\" fill=\"url(#g";
+        svg.integer(style.number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\"";
+        svg.number(size.outline) << "\"/>\n";
+    }
+    svg << "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+    for (std::size_t side = 0; side < 2; ++side) {
+        svg << "<text x=\"";
+        svg.number(panel_left[side]) << "\" y=\"";
+        svg.number(panel_top - 12) << "\" font-size=\"15\" fill=\"#333\">" << (side == 0 ? "before" : "after")
+                                   << "</text>\n<g transform=\"translate(";
+        svg.number(panel_left[side]) << ' ';
+        svg.number(panel_top) << ")\">\n<rect width=\"";
+        svg.number(panel_size) << "\" height=\"";
+        svg.number(panel_size) << "\" fill=\"#f7f8fa\" stroke=\"#c5cad3\"/>\n";
+        if (drawn.empty()) {
+            svg << "<text x=\"";
+            svg.number(panel_size / 2) << "\" y=\"";
+            svg.number(panel_size / 2 + 6) << "\" font-size=\"16\" fill=\"#666\" text-anchor=\"middle\">no atoms</text>\n";
+        } else {
+            svg << "<g clip-path=\"url(#panel)\">\n";
+            if (!panels[side].bonds.empty()) {
+                svg << "<g fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
+                svg.number(bond_stroke(view)) << "\">\n" << panels[side].bonds << "</g>\n";
+            }
+            svg << panels[side].discs << "</g>\n";
+        }
+        axis_cross(svg, scene.axis);
+        svg << "</g>\n";
+    }
+    svg << caption.text << "</svg>\n";
+    return std::move(svg.text());
 }
 
 std::string too_large(std::size_t byte_limit)
@@ -413,187 +585,35 @@ std::string render_svg(const Scene& scene)
 
 std::string render_svg(const Scene& scene, std::size_t byte_limit)
 {
-    // The atoms drawn: finite in both panels.
-    const std::size_t given = std::min(scene.before.size(), scene.after.size());
-    const std::size_t taken = std::min(given, atom_limit);
-    const auto extra = static_cast<std::int64_t>(given - taken);
-    const std::int64_t told = std::max<std::int64_t>(scene.atoms_beyond_limit, 0);
-    const std::int64_t beyond = told > std::numeric_limits<std::int64_t>::max() - extra
-                                    ? std::numeric_limits<std::int64_t>::max()
-                                    : told + extra;
-    std::int64_t non_finite = 0;
-    std::vector<Drawn> drawn;
-    std::vector<std::size_t> index;  // into the scene's vectors
-    drawn.reserve(taken);
-    index.reserve(taken);
-    for (std::size_t i = 0; i < taken; ++i) {
-        const Atom& b = scene.before[i];
-        const Atom& a = scene.after[i];
-        const bool finite = std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.z) && std::isfinite(a.x)
-                            && std::isfinite(a.y) && std::isfinite(a.z);
-        if (!finite) {
-            ++non_finite;
-            continue;
-        }
-        drawn.push_back({style_of(b.leading), {{b.x, b.y, b.z}, {a.x, a.y, a.z}}});
-        index.push_back(i);
-    }
+    const Chosen chosen = choose(scene);
+    const View view = view_of(chosen.drawn);
+    const std::vector<Bond> bonds = bonds_of(chosen.drawn);
+    std::array<Panel, 2> panels;
+    for (int side = 0; side < 2; ++side)
+        panels[static_cast<std::size_t>(side)] = draw_panel(chosen.drawn, bonds, view, side);
+    std::vector<Line> lines = caption_lines(scene, chosen);
+    const Legend legend = legend_of(chosen.drawn);
 
-    const View view = view_of(drawn);
-    // One set of bonds for both panels, from the coordinates as read, so that
-    // the rounding of the output cannot make a bond differ between them.
-    std::vector<BondAtom> bond_atoms;
-    bond_atoms.reserve(drawn.size());
-    for (const Drawn& d : drawn)
-        bond_atoms.push_back({d.at[0].x, d.at[0].y, d.at[0].z, d.style.covalent_radius});
-    const std::vector<Bond> bonds = find_bonds(bond_atoms);
-
-    std::array<bool, element_count + 1> used{};
-    for (const Drawn& d : drawn)
-        used[static_cast<std::size_t>(d.style.number)] = true;
-
-    const Legend legend = legend_of(drawn, scene.before, index);
-
-    // The caption under the panels: title, turn, notes, legend.
-    std::vector<Line> lines;
-    for (std::string& text : title_lines(scene))
-        lines.push_back({std::move(text), 14, true, "#111"});
-    lines.push_back({turn_text(scene), 14, false, "#111"});
-    if (beyond > 0)
-        lines.push_back({count_text(beyond, " atom", " atoms") + " after the first " + std::to_string(atom_limit)
-                             + " left out",
-                         13, false, "#444"});
-    if (non_finite > 0)
-        lines.push_back({count_text(non_finite, " atom", " atoms") + " with a non-finite coordinate left out", 13, false, "#444"});
-    const std::string cut_note = "bonds left out to keep the picture under " + std::to_string(byte_limit) + " bytes";
-
-    const auto caption = [&](bool bonds_cut) {
-        Svg svg;
-        double y = panel_top + panel_size + 8;
-        const auto text_line = [&](const std::string& text, double size, bool bold, const char* fill) {
-            y += size + 8;
-            svg << "<text x=\"";
-            svg.number(margin) << "\" y=\"";
-            svg.number(y) << "\" font-size=\"";
-            svg.number(size) << '"';
-            if (bold)
-                svg << " font-weight=\"bold\"";
-            svg << " fill=\"" << fill << "\">" << text << "</text>\n";
-        };
-        for (const Line& line : lines)
-            text_line(line.text, line.size, line.bold, line.fill);
-        if (bonds_cut)
-            text_line(cut_note, 13, false, "#444");
-        if (!legend.shown.empty()) {
-            text_line("leading integer as atomic number:", 13, false, "#444");
-            y += 8;
-            double x = margin;
-            const auto entry = [&](const std::string& text, const Style* style) {
-                const double width = (style ? 22 : 0) + 8 * static_cast<double>(text.size()) + 16;
-                if (x + width > picture_width - margin && x > margin) {
-                    x = margin;
-                    y += 22;
-                }
-                if (style) {
-                    svg << "<circle cx=\"";
-                    svg.number(x + 8) << "\" cy=\"";
-                    svg.number(y + 8) << "\" r=\"7\" fill=\"url(#g";
-                    svg.integer(style->number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\".6\"/>\n";
-                }
-                svg << "<text x=\"";
-                svg.number(x + (style ? 22 : 0)) << "\" y=\"";
-                svg.number(y + 13) << "\" font-size=\"13\" fill=\"#111\">" << text << "</text>\n";
-                x += width;
-            };
-            for (std::int32_t leading : legend.shown) {
-                const Style style = style_of(leading);
-                entry(legend_label(leading), &style);
-            }
-            if (legend.more > 0)
-                entry("and " + std::to_string(legend.more) + " more", nullptr);
-            y += 22;
-        }
-        return std::pair{std::move(svg.text()), y + margin};
-    };
-
-    std::array<std::string, 2> paths, disc_runs;
-    for (int side = 0; side < 2; ++side) {
-        Panel panel = draw_panel(drawn, bonds, view, side);
-        paths[static_cast<std::size_t>(side)] = std::move(panel.bonds);
-        disc_runs[static_cast<std::size_t>(side)] = std::move(panel.discs);
-    }
-
-    const auto assemble = [&](const std::string& caption_text, double height, const std::array<std::string, 2>& d) {
-        Svg svg;
-        svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"";
-        svg.number(picture_width) << "\" height=\"";
-        svg.number(height) << "\" viewBox=\"0 0 ";
-        svg.number(picture_width) << ' ';
-        svg.number(height) << "\" font-family=\"" << fonts << "\">\n";
-        svg << "<title>" << xml_escaped(svg_characters(scene.title, title_characters, scene.title_cut))
-            << "</title>\n<defs>\n<clipPath id=\"panel\"><rect width=\"";
-        svg.number(panel_size) << "\" height=\"";
-        svg.number(panel_size) << "\"/></clipPath>\n";
-        for (std::int32_t number = 0; number <= element_count; ++number) {
-            if (!used[static_cast<std::size_t>(number)])
-                continue;
-            const Style style = style_of(number == 0 ? -1 : number);
-            gradient(svg, style);
-            const DiscSize size = disc_size(style, view);
-            svg << "<circle id=\"a";
-            svg.integer(style.number) << "\" r=\"";
-            svg.number(size.radius) << "\" fill=\"url(#g";
-            svg.integer(style.number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\"";
-            svg.number(size.outline) << "\"/>\n";
-        }
-        svg << "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-        for (std::size_t side = 0; side < 2; ++side) {
-            svg << "<text x=\"";
-            svg.number(panel_left[side]) << "\" y=\"";
-            svg.number(panel_top - 12) << "\" font-size=\"15\" fill=\"#333\">" << (side == 0 ? "before" : "after")
-                                       << "</text>\n<g transform=\"translate(";
-            svg.number(panel_left[side]) << ' ';
-            svg.number(panel_top) << ")\">\n<rect width=\"";
-            svg.number(panel_size) << "\" height=\"";
-            svg.number(panel_size) << "\" fill=\"#f7f8fa\" stroke=\"#c5cad3\"/>\n";
-            if (drawn.empty()) {
-                svg << "<text x=\"";
-                svg.number(panel_size / 2) << "\" y=\"";
-                svg.number(panel_size / 2 + 6) << "\" font-size=\"16\" fill=\"#666\" text-anchor=\"middle\">no atoms</text>\n";
-            } else {
-                svg << "<g clip-path=\"url(#panel)\">\n";
-                if (!d[side].empty()) {
-                    svg << "<g fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
-                    svg.number(bond_stroke(view)) << "\">\n" << d[side] << "</g>\n";
-                }
-                svg << disc_runs[side] << "</g>\n";
-            }
-            axis_cross(svg, scene.axis);
-            svg << "</g>\n";
-        }
-        svg << caption_text << "</svg>\n";
-        return std::move(svg.text());
-    };
-
-    auto [caption_text, height] = caption(false);
-    std::string svg = assemble(caption_text, height, paths);
+    std::string svg = assemble(scene, chosen.drawn, view, panels, caption(lines, legend));
     if (svg.size() <= byte_limit)
         return svg;
     // Bonds give way first, whole paths, each panel half of what is left.
-    std::tie(caption_text, height) = caption(true);
-    const std::string bare = assemble(caption_text, height, {});
-    constexpr std::size_t group_element = 160;  // the group around the paths
-    if (bare.size() + 2 * group_element > byte_limit)
+    lines.push_back({"bonds left out to keep the picture under " + std::to_string(byte_limit) + " bytes", 13, false, "#444"});
+    const Caption noted = caption(lines, legend);
+    std::array<Panel, 2> bare = panels;
+    for (Panel& panel : bare)
+        panel.bonds.clear();
+    constexpr std::size_t bond_group = 160;  // the element around a panel's paths
+    const std::size_t without_bonds = assemble(scene, chosen.drawn, view, bare, noted).size();
+    if (without_bonds + 2 * bond_group > byte_limit)
         return too_large(byte_limit);
-    const std::size_t room = (byte_limit - bare.size()) / 2 - group_element;
-    std::array<std::string, 2> cut;
+    const std::size_t room = (byte_limit - without_bonds) / 2 - bond_group;
     for (std::size_t side = 0; side < 2; ++side) {
-        const std::string& path = paths[side];
-        const std::size_t end = path.size() <= room ? path.size() : path.rfind("<path ", room);
-        cut[side] = path.substr(0, end == std::string::npos ? 0 : end);
+        const std::string& paths = panels[side].bonds;
+        const std::size_t end = paths.size() <= room ? paths.size() : paths.rfind("<path ", room);
+        bare[side].bonds = paths.substr(0, end == std::string::npos ? 0 : end);
     }
-    return assemble(caption_text, height, cut);
+    return assemble(scene, chosen.drawn, view, bare, noted);
 }
 
 }  // namespace cli::picture
