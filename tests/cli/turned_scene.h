@@ -23,7 +23,8 @@ inline cli::picture::Scene turned_scene(std::string title, std::vector<cli::pict
 {
     const geometry::Turn turn = geometry::turn_for(geometry::angle_to_radians(angle_text, '.'));
     const auto as_written = [](double v) {
-        std::string_view text = geometry::format_real(v, 12, 6).view();
+        const geometry::FieldText field = geometry::format_real(v, 12, 6);
+        std::string_view text = field.view();
         text.remove_prefix(text.find_first_not_of(' '));
         return geometry::parse_real(text).value;
     };
