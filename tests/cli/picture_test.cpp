@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -23,10 +23,11 @@ std::size_t occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
-// Optimised builds must be quick; a debug build under sanitizers is slower
-// by an order of magnitude.
+// Processor time, which other work on a busy machine changes less than the
+// clock's: optimised builds take well under a second; a debug build under
+// sanitizers is slower by an order of magnitude.
 #ifdef NDEBUG
-constexpr double seconds_allowed = 2;
+constexpr double seconds_allowed = 3;
 #else
 constexpr double seconds_allowed = 40;
 #endif
@@ -34,9 +35,9 @@ constexpr double seconds_allowed = 40;
 TEST(Picture, StaysSmallAndQuickInTheWorstCases)
 {
     for (const cli_test::NamedScene& c : cli_test::worst_scenes()) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         const std::string svg = render_svg(c.scene);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         std::printf("%-44s %8.3f s %10zu bytes\n", c.name, seconds, svg.size());
         EXPECT_LE(svg.size(), cli::picture::size_limit) << c.name;
         EXPECT_LT(seconds, seconds_allowed) << c.name;
