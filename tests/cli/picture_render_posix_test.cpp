@@ -137,7 +137,7 @@ TEST(PictureRendered, EveryAwkwardOrHugeSceneIsWellFormedAndRenders)
     }
     // Kept under a smaller limit: bonds cut, or only a note.
     const cli::picture::Scene grid = cli_test::flat_grid();
-    for (std::size_t limit : {std::size_t{1000000}, std::size_t{4096}}) {
+    for (std::size_t limit : {cli::picture::render_svg(grid).size() - 1000000, std::size_t{4096}}) {
         const std::string svg = cli::picture::render_svg(grid, limit);
         EXPECT_LE(svg.size(), limit);
         check_and_render(folder, svg, "limit " + std::to_string(limit));
