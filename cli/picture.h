@@ -6,9 +6,11 @@
 // orthographic) at one scale and centre, so that the turn is what changes.
 // Atoms are shaded discs drawn back to front, coloured and sized by element
 // (elements.h, the leading integer read as the atomic number); bonds are
-// lines (bonds.h). An axis cross in each panel marks the turn's axis; the
-// caption gives the title, the turn ("30° about Z"), the atoms left out and
-// a legend of the leading integers present.
+// lines (bonds.h), one set from the coordinates as read for both panels. An
+// axis cross in each panel marks the turn's axis; the caption gives the
+// title, the turn ("30° about Z"), the atoms left out and a legend of the
+// leading integers present. Discs and bonds that nearer discs hide are left
+// out (coverage.h), so crowds of atoms stay small and quick to show.
 
 #include "geometry/rotation.h"
 
@@ -42,9 +44,9 @@ struct Scene {
 
 // Always well-formed XML, at most size_limit bytes. An atom with a
 // non-finite coordinate in either vector is left out of both panels and
-// counted in the caption; atoms beyond atom_limit in the vectors, or beyond
-// the shorter vector, are not drawn (the first are counted as beyond the
-// limit).
+// counted in the caption. Atoms beyond atom_limit in the vectors are not
+// drawn and count as beyond the limit; atoms of the longer vector beyond
+// the shorter one are ignored.
 std::string render_svg(const Scene& scene);
 
 // The same, at most `byte_limit` bytes (at least 4096): bonds are left out
