@@ -15,6 +15,8 @@ const char* const usage =
     "      --angle=DEGREES  the angle, with the locale's decimal symbol;\n"
     "                         a negative one may follow: --angle -90\n"
     "      --bond-table     atom lines carry seven bond integers and a final real\n"
+    "      --picture=FILE   also draw the first geometry before and after the turn\n"
+    "                         as an SVG picture in FILE (- for the standard output)\n"
     "      --quiet          show no progress line during a long run\n"
     "  -h, --help           show this text and exit\n"
     "      --version        show the version and exit\n"
@@ -23,7 +25,9 @@ const char* const usage =
     "so do /dev/stdout, /dev/fd/N and the like for their descriptors. A FIFO\n"
     "is waited for. OUTPUT may not be INPUT itself. A regular OUTPUT is replaced\n"
     "as a whole at the end of the run and left as it was after an error.\n"
-    "Prints \"N geometries.\" (on the standard error when OUTPUT is -).\n"
+    "Prints \"N geometries.\" (on the standard error when OUTPUT or the picture\n"
+    "is -). The picture is written when the geometries were, and replaced as\n"
+    "OUTPUT is; the leading integer of an atom is taken as its atomic number.\n"
     "\n"
     "Exit status:\n"
     "  0  done (a last geometry cut short is completed with zeros)\n"
@@ -39,7 +43,7 @@ const char* const try_help = "Try 'frameturn-cli --help' for more information.\n
 
 namespace {
 
-enum class Option { axis, angle, bond_table, quiet, help, version };
+enum class Option { axis, angle, bond_table, picture, quiet, help, version };
 
 struct LongOption {
     std::string_view name;
@@ -47,10 +51,11 @@ struct LongOption {
     bool takes_value;
 };
 
-constexpr std::array<LongOption, 6> long_options = {{
+constexpr std::array<LongOption, 7> long_options = {{
     {"axis", Option::axis, true},
     {"angle", Option::angle, true},
     {"bond-table", Option::bond_table, false},
+    {"picture", Option::picture, true},
     {"quiet", Option::quiet, false},
     {"help", Option::help, false},
     {"version", Option::version, false},
@@ -92,6 +97,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
     bool have_angle = false;
     bool options_done = false;
     std::vector<std::string> files;
+    std::optional<std::string> picture;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -141,6 +147,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
             have_angle = true;
             break;
         case Option::bond_table: line.inputs.layout = geometry::AtomLayout::bond_table; break;
+        case Option::picture: picture = value; break;
         case Option::quiet: line.quiet = true; break;
         case Option::help: line.action = CommandLine::Action::help; return line;
         case Option::version: line.action = CommandLine::Action::version; return line;
@@ -157,8 +164,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
         return refuse("missing OUTPUT after '" + files[0] + "'");
     if (files.size() > 2)
         return refuse("extra operand '" + files[2] + "'");
-    if (files[0].empty() || files[1].empty())
+    if (files[0].empty() || files[1].empty() || (picture && picture->empty()))
         return refuse("empty file name");
+    if (picture == "-" && files[1] == "-")
+        return refuse("the picture and OUTPUT cannot both be the standard output");
 
     // Unix names: taken literally, a FIFO waited for as cat waits, a failed
     // read an error like a failed write, and a regular output replaced whole.
@@ -170,6 +179,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
         line.inputs.output = {geometry::Output::Kind::descriptor, {}, 1};
     else
         line.inputs.output = {geometry::Output::Kind::replace_whole, files[1], 1};
+    if (picture == "-")
+        line.inputs.picture = geometry::Output{geometry::Output::Kind::descriptor, {}, 1};
+    else if (picture)
+        line.inputs.picture = geometry::Output{geometry::Output::Kind::replace_whole, *picture, 1};
     line.action = CommandLine::Action::convert;
     return line;
 }

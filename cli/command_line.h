@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of frameturn-cli, in the manner of GNU tools.
 //
-//   frameturn-cli [--bond-table] [--quiet] --axis=x|y|z --angle=DEGREES INPUT OUTPUT
+//   frameturn-cli [--bond-table] [--picture=FILE] [--quiet] --axis=x|y|z --angle=DEGREES INPUT OUTPUT
 //
 // A long option's value follows "=" or comes as the next argument, whatever
 // it looks like: "--angle -90" is a negative angle. "--" ends the options.

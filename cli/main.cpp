@@ -1,6 +1,7 @@
 // frameturn-cli: the conversion run for scripts and pipelines.
 
 #include "cli/command_line.h"
+#include "cli/picture.h"
 #include "cli/progress_line.h"
 #include "platform/terminal.h"
 #include "geometry/angle.h"
@@ -62,7 +63,7 @@ void warn_about_the_angle(const geometry::RunInputs& inputs)
 
 // A name such as /dev/stdout or /dev/fd/5 is written through that
 // descriptor, as "-" is: opened anew, it would lose what stands before it.
-void write_named_descriptors_directly(geometry::Output& output)
+void write_named_descriptor_directly(geometry::Output& output)
 {
     if (output.kind != geometry::Output::Kind::replace_whole)
         return;
@@ -75,13 +76,21 @@ bool writes_to(const geometry::Output& output, int descriptor)
     return output.kind == geometry::Output::Kind::descriptor && output.descriptor == descriptor;
 }
 
+// The picture's file, or one that is none of the descriptors.
+geometry::Output picture_of(const geometry::RunInputs& inputs)
+{
+    return inputs.picture.value_or(geometry::Output{geometry::Output::Kind::replace_whole, {}, -1});
+}
+
+
 // Only for someone watching standard error, and not on the terminal that
 // shows the geometries themselves.
 bool shows_progress(const cli::CommandLine& line)
 {
     const geometry::Output& output = line.inputs.output;
-    return !line.quiet && platform::is_terminal(stderr) && !writes_to(output, 2)
-        && !(writes_to(output, 1) && platform::is_terminal(stdout));
+    const geometry::Output picture = picture_of(line.inputs);
+    return !line.quiet && platform::is_terminal(stderr) && !writes_to(output, 2) && !writes_to(picture, 2)
+        && !((writes_to(output, 1) || writes_to(picture, 1)) && platform::is_terminal(stdout));
 }
 
 }  // namespace
@@ -104,13 +113,21 @@ int main(int argc, char** argv)
     }
 
     line.inputs.decimal_symbol = locale_decimal_symbol();
-    write_named_descriptors_directly(line.inputs.output);
+    write_named_descriptor_directly(line.inputs.output);
+    if (line.inputs.picture)
+        write_named_descriptor_directly(*line.inputs.picture);
     warn_about_the_angle(line.inputs);
     std::optional<cli::ProgressLine> progress;
     if (shows_progress(line))
         progress.emplace(stderr);
     geometry::RunOptions options{geometry::Counting::on, block_size};
     options.progress = progress ? &*progress : nullptr;
+    const geometry::Picture picture{cli::picture::title_bytes_kept, cli::picture::atom_limit,
+                                    [&line](const geometry::FirstGeometry& first) {
+                                        return cli::picture::draw_turn(first, line.inputs.axis, line.inputs.angle_text);
+                                    }};
+    if (line.inputs.picture)
+        options.picture = &picture;
     try {
         geometry::RunResult result = geometry::run(line.inputs, options);
         if (progress)
@@ -120,7 +137,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", platform::with_full_stop(platform::io_error_message(result.code)).c_str());
             return 1;
         }
-        std::FILE* report = writes_to(line.inputs.output, 1) ? stderr : stdout;
+        std::FILE* report = writes_to(line.inputs.output, 1) || writes_to(picture_of(line.inputs), 1) ? stderr : stdout;
         std::fprintf(report, "%d geometries.\n", result.geometries);
         if (result.end != geometry::RunEnd::end_of_input) {
             std::fflush(report);

@@ -583,6 +583,21 @@ std::string render_svg(const Scene& scene)
     return render_svg(scene, size_limit);
 }
 
+std::string draw_turn(const geometry::FirstGeometry& first, geometry::Axis axis, std::string_view angle_text)
+{
+    Scene scene;
+    scene.title = first.title;
+    scene.title_cut = first.title_cut;
+    for (const geometry::FirstGeometry::Atom& atom : first.atoms) {
+        scene.before.push_back({atom.leading, atom.read.x, atom.read.y, atom.read.z});
+        scene.after.push_back({atom.leading, atom.written.x, atom.written.y, atom.written.z});
+    }
+    scene.atoms_beyond_limit = first.atoms_left_out;
+    scene.axis = axis;
+    scene.angle_text = angle_text;
+    return render_svg(scene);
+}
+
 std::string render_svg(const Scene& scene, std::size_t byte_limit)
 {
     const Chosen chosen = choose(scene);

@@ -12,11 +12,13 @@
 // leading integers present. Discs and bonds that nearer discs hide are left
 // out (coverage.h), so crowds of atoms stay small and quick to show.
 
+#include "geometry/first_geometry.h"
 #include "geometry/rotation.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli::picture {
@@ -52,6 +54,10 @@ std::string render_svg(const Scene& scene);
 // The same, at most `byte_limit` bytes (at least 4096): bonds are left out
 // first (the caption says so), then all but a note.
 std::string render_svg(const Scene& scene, std::size_t byte_limit);
+
+// The picture of a run's first geometry turned by `angle_text` about `axis`,
+// as frameturn-cli draws it.
+std::string draw_turn(const geometry::FirstGeometry& first, geometry::Axis axis, std::string_view angle_text);
 
 // Where the panels stand, in the SVG's pixels; each panel's centre is the
 // view's centre.

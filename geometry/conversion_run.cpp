@@ -6,6 +6,7 @@
 #include "geometry/text_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/replacement.h"
 
 #include <bit>
 #include <limits>
@@ -54,6 +55,66 @@ void open_output(TextFile& output, const RunInputs& inputs)
     }
 }
 
+// The picture's file, opened with the output and put in place with it: its
+// new contents are written and closed before the output takes its name,
+// and a failure of either keeps both old files.
+class PictureFile {
+public:
+    // Refuses (32) a picture that names the output: the input is refused
+    // as for any file written.
+    void open(const Output& picture, const Output& output)
+    {
+        int code = 0;
+        switch (picture.kind) {
+        case Output::Kind::descriptor:
+            if (output.kind == Output::Kind::descriptor && output.descriptor == picture.descriptor)
+                throw platform::IoError(platform::code::sharing_violation);
+            code = platform::open_descriptor(picture.descriptor, file_);
+            break;
+        case Output::Kind::empty_first:
+        case Output::Kind::replace_whole:
+            if (output.kind != Output::Kind::descriptor && platform::Replacement::one_file(picture.path, output.path))
+                throw platform::IoError(platform::code::sharing_violation);
+            code = replacement_.begin(picture.path, file_);
+            break;
+        }
+        if (code != 0)
+            throw platform::IoError(code);
+        open_ = true;
+    }
+
+    bool is_open() const { return open_; }
+
+    // Writes and closes the new contents, and gives them the name.
+    void write(const std::string& bytes)
+    {
+        std::size_t done = 0;
+        int code = file_.write(bytes.data(), bytes.size(), done);
+        if (code == 0 && done != bytes.size())
+            code = platform::code::disk_full;  // the device took no more
+        if (int closed = file_.close(); code == 0)
+            code = closed;
+        if (code == 0)
+            code = replacement_.swap();
+        if (code != 0)
+            throw platform::IoError(code);
+    }
+
+    void keep_new() { replacement_.keep_new(); }
+    void keep_old() { replacement_.keep_old(); }
+
+private:
+    platform::Replacement replacement_;
+    platform::File file_;
+    bool open_ = false;
+};
+
+// An atom of the first geometry as the output holds it.
+Point as_written(Point turned)
+{
+    return {geometry::as_written(turned.x), geometry::as_written(turned.y), geometry::as_written(turned.z)};
+}
+
 RunResult run_files(const RunInputs& inputs, const RunOptions& options)
 {
     TextFile input(options.block_size);
@@ -61,13 +122,23 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     input.watch(options.progress);
     input.open_for_reading(inputs.input_path, inputs.names, inputs.fifo);
     open_output(output, inputs);
+    PictureFile picture;
+    const Picture* drawing = inputs.picture && options.picture ? options.picture : nullptr;
+    if (drawing)
+        picture.open(*inputs.picture, inputs.output);
+
+    // Taken from the first geometry, for the picture.
+    FirstGeometry first;
+    TextFile::LineTap title;
+    title.limit = drawing ? drawing->title_bytes : 0;
+    bool first_done = false;
 
     std::int32_t count = 0;
     bool at_count = false;
     Turn turn{};
     std::optional<double> turned_by;  // the angle `turn` is for
     for (;;) {
-        if (!input.copy_line_to(output)) {
+        if (!input.copy_line_to(output, drawing && !first_done ? &title : nullptr)) {
             // The output failed inside the title, which may never end: the
             // loop ends as at the next status query.
             output.write_line_end();
@@ -105,11 +176,18 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
                 break;
             AtomRecord atom = read_atom(input, inputs.layout);
             Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});
+            if (drawing && !first_done) {
+                if (first.atoms.size() < drawing->atoms)
+                    first.atoms.push_back({atom.leading, {atom.x, atom.y, atom.z}, as_written(turned)});
+                else
+                    ++first.atoms_left_out;
+            }
             atom.x = turned.x;
             atom.y = turned.y;
             atom.z = turned.z;
             write_atom(output, inputs.layout, atom);
         }
+        first_done = true;
 
         if (status_query() != 0)
             break;
@@ -122,7 +200,20 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     if (result.end == RunEnd::read_failed && inputs.failed_read == FailedRead::is_an_error)
         throw platform::IoError(result.code);
     input.close();
-    output.close();
+    // Drawn when the conversion went through, whole or up to a malformed
+    // field after the first geometry.
+    if (drawing && first_done && result.end != RunEnd::write_failed) {
+        first.title = std::move(title.text);
+        first.title_cut = title.cut;
+        picture.write(drawing->draw(first));
+    }
+    try {
+        output.close();
+    } catch (...) {
+        picture.keep_old();
+        throw;
+    }
+    picture.keep_new();
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The work behind "Save file": copy a geometry file, turning every atom.
 
 #include "geometry/atom_layout.h"
+#include "geometry/first_geometry.h"
 #include "geometry/progress.h"
 #include "geometry/rotation.h"
 #include "geometry/text_file.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace geometry {
@@ -36,6 +38,7 @@ struct RunInputs {
     platform::Names names = platform::Names::dos;   // of the input and an empty_first output
     platform::Fifo fifo = platform::Fifo::at_once;  // whether a FIFO's open waits for its peer
     Output output;
+    std::optional<Output> picture = std::nullopt;  // drawn by RunOptions::picture
     FailedRead failed_read = FailedRead::ends_the_run;
     std::string angle_text;  // degrees, with the regional decimal symbol
     Axis axis = Axis::x;
@@ -59,6 +62,7 @@ struct RunOptions {
     std::size_t block_size = geometry::block_size;  // bytes per read and write of either file
     std::int32_t completion_limit = geometry::completion_limit;
     Progress* progress = nullptr;  // asked after every block of the input
+    const Picture* picture = nullptr;  // what to write into RunInputs::picture
 };
 
 // Why a run that raised no error ended: at the end of the data, or early,

@@ -72,8 +72,47 @@ int Replacement::finish()
     return code;
 }
 
+int Replacement::swap()
+{
+    if (temporary_.empty())
+        return 0;  // written directly
+    const int code = exchange_into_place(undo_);
+    if (code != 0 || undo_ != Undo::swap_back)
+        temporary_.clear();  // nothing lies there any more
+    if (code != 0)
+        cancel();
+    return code;
+}
+
+void Replacement::keep_new() noexcept
+{
+    if (undo_ == Undo::swap_back) {
+        remove_temporary();  // the old contents
+        temporary_.clear();
+    }
+    undo_ = Undo::nothing;
+    cancel();  // a new file never swapped in goes
+}
+
+void Replacement::keep_old() noexcept
+{
+    if (undo_ == Undo::swap_back) {
+        swap_back();
+        remove_temporary();  // the new contents
+        temporary_.clear();
+    } else if (undo_ == Undo::remove_target) {
+        remove_target();
+    }
+    undo_ = Undo::nothing;
+    cancel();
+}
+
 void Replacement::cancel() noexcept
 {
+    if (undo_ != Undo::nothing) {
+        keep_old();
+        return;
+    }
     if (!temporary_.empty())
         remove_temporary();
     temporary_.clear();

@@ -48,6 +48,21 @@ public:
     // kept. Nothing to do for a file written directly.
     int finish();
 
+    // For files replaced together, in two steps. With `file` closed,
+    // swap() gives the new file the name and keeps the old one aside under
+    // the new file's name; then keep_new() removes the old one, or keep_old()
+    // puts it back and removes the new one. On failure swap() changes
+    // nothing and removes the new file. Where the system cannot exchange two
+    // names (Windows, a file system without RENAME_EXCHANGE) swap() is
+    // finish() and keep_old() cannot bring the old contents back.
+    int swap();
+    void keep_new() noexcept;
+    void keep_old() noexcept;
+
+    // Whether `a` and `b`, replaced, would write one file: one file by any
+    // spelling (symlinks, hard links), or one new name in one folder.
+    static bool one_file(std::string_view a, std::string_view b);
+
     // Removes the new file; the old one keeps its contents. Close `file`
     // first. (An interruption removes the new file while it is open: on
     // Windows it is opened with FILE_SHARE_DELETE for that.)
@@ -64,6 +79,17 @@ private:
     // Puts temporary_ in the target's place, or removes it.
     int move_into_place() noexcept;
     void remove_temporary() noexcept;
+    // What swap() can undo.
+    enum class Undo {
+        nothing,        // not swapped, or the old file is gone
+        swap_back,      // the old file lies at temporary_
+        remove_target,  // there was no old file
+    };
+    // Puts temporary_ in the target's place, keeping an old file at
+    // temporary_ where the system can; on failure removes temporary_.
+    int exchange_into_place(Undo& undo) noexcept;
+    void swap_back() noexcept;  // then the new file lies at temporary_
+    void remove_target() noexcept;
 
     // The folder that both names are in: on POSIX a handle, on Windows a
     // path with its final separator ("" for the current folder).
@@ -72,6 +98,7 @@ private:
     NativeName target_;     // a name in that folder
     NativeName temporary_;  // the new file's name there; "" when none
     File held_;             // the file replaced, when there is one
+    Undo undo_ = Undo::nothing;
 };
 
 }  // namespace platform

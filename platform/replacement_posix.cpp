@@ -258,6 +258,55 @@ int Replacement::move_into_place() noexcept
     return code;
 }
 
+int Replacement::exchange_into_place(Undo& undo) noexcept
+{
+    SignalsBlocked blocked;
+    const int folder = folder_.native_handle();
+    undo = Undo::nothing;
+    int code = 0;
+    if (!held_.is_open()) {
+        if (::renameat(folder, temporary_.c_str(), folder, target_.c_str()) == 0)
+            undo = Undo::remove_target;
+        else
+            code = windows_code(errno);
+    } else if (::renameat2(folder, temporary_.c_str(), folder, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        undo = Undo::swap_back;
+    } else if (errno != EINVAL && errno != ENOSYS) {
+        code = windows_code(errno);
+    } else if (::renameat(folder, temporary_.c_str(), folder, target_.c_str()) != 0) {
+        code = windows_code(errno);  // no exchange here: the old file goes
+    }
+    if (code != 0)
+        ::unlinkat(folder, temporary_.c_str(), 0);
+    // Whatever lies at the new file's name now is no longer ours to remove
+    // on an interruption.
+    keep_on_interruption(temporary_.c_str());
+    return code;
+}
+
+void Replacement::swap_back() noexcept
+{
+    const int folder = folder_.native_handle();
+    ::renameat2(folder, temporary_.c_str(), folder, target_.c_str(), RENAME_EXCHANGE);
+}
+
+void Replacement::remove_target() noexcept { ::unlinkat(folder_.native_handle(), target_.c_str(), 0); }
+
+bool Replacement::one_file(std::string_view a, std::string_view b)
+{
+    std::string first, second;
+    if (follow_symlinks(std::string(a), first) != 0 || follow_symlinks(std::string(b), second) != 0)
+        return false;
+    struct stat st_a {}, st_b {};
+    if (::stat(first.c_str(), &st_a) == 0 && ::stat(second.c_str(), &st_b) == 0)
+        return st_a.st_dev == st_b.st_dev && st_a.st_ino == st_b.st_ino;
+    // A new name: the same name in the same folder.
+    const auto base = [](const std::string& native) { return native.substr(native.find_last_of('/') + 1); };
+    return base(first) == base(second) && ::stat(posix::parent_of(first).c_str(), &st_a) == 0
+        && ::stat(posix::parent_of(second).c_str(), &st_b) == 0 && st_a.st_dev == st_b.st_dev
+        && st_a.st_ino == st_b.st_ino;
+}
+
 void Replacement::remove_temporary() noexcept
 {
     SignalsBlocked blocked;

@@ -153,6 +153,34 @@ int Replacement::move_into_place() noexcept
     return code;
 }
 
+// Windows exchanges no names: the old file goes at once.
+int Replacement::exchange_into_place(Undo& undo) noexcept
+{
+    const bool replacing = held_.is_open();
+    const int code = move_into_place();
+    undo = code != 0 ? Undo::nothing : replacing ? Undo::nothing : Undo::remove_target;
+    return code;
+}
+
+void Replacement::swap_back() noexcept {}
+
+void Replacement::remove_target() noexcept { ::DeleteFileW((folder_name_ + target_).c_str()); }
+
+bool Replacement::one_file(std::string_view a, std::string_view b)
+{
+    const auto full = [](std::string_view name) {
+        const std::wstring wide = to_wide(name);
+        const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        std::wstring path(size, L'\0');
+        const DWORD length = ::GetFullPathNameW(wide.c_str(), size, path.data(), nullptr);
+        path.resize(length < size ? length : 0);
+        return path;
+    };
+    const std::wstring first = full(a);
+    const std::wstring second = full(b);
+    return !first.empty() && ::CompareStringOrdinal(first.c_str(), -1, second.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 void Replacement::remove_temporary() noexcept
 {
     std::lock_guard guard(interruption_mutex);

@@ -448,4 +448,87 @@ TEST_F(Outcomes, AMountedOutputIsRefusedBeforeReading)
     EXPECT_EQ(entries(), (std::vector<std::string>{"other", "out.geom"}));
 }
 
+// The picture of the first geometry is written beside the output, replaced
+// as the output is, and only when the conversion went through.
+TEST_F(Outcomes, APictureIsWrittenWithTheOutput)
+{
+    write_file(in, sample);
+    Outcome o = bash(folder.path(), "$CLI --picture=turn.svg --axis z --angle 90 in.geom out.geom && "
+                                    "xmllint --noout turn.svg");
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(o.out, "12 geometries.\n");
+    EXPECT_EQ(read_file(out), converted(sample, "--axis z --angle 90"));
+    EXPECT_NE(read_file(folder / "turn.svg").find("90° about Z"), std::string::npos);
+
+    // To the standard output, with the count on the standard error.
+    Outcome piped = bash(folder.path(), "$CLI --picture - --axis z --angle 90 in.geom out.geom 2> err.txt");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, read_file(folder / "turn.svg"));
+    EXPECT_EQ(read_file(folder / "err.txt"), "12 geometries.\n");
+
+    // Up to a malformed field after the first geometry it is drawn; a run that
+    // never finished one draws nothing and leaves no new file.
+    write_file(folder / "turn.svg", "old picture");
+    write_file(in, "A\r\nx\r\n");
+    Outcome none = bash(folder.path(), "$CLI --picture=turn.svg --axis z --angle 90 in.geom out.geom");
+    EXPECT_EQ(none.status, 3);
+    EXPECT_EQ(read_file(folder / "turn.svg"), "old picture");
+    write_file(in, "A\r\n1\r\n8 1.5 0 0\r\nB\r\nx\r\n");
+    Outcome one = bash(folder.path(), "$CLI --picture=turn.svg --axis z --angle 90 in.geom out.geom");
+    EXPECT_EQ(one.status, 3);
+    EXPECT_NE(read_file(folder / "turn.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"err.txt", "in.geom", "out.geom", "turn.svg"}));
+}
+
+// A picture that names the input or the output, by any name, is refused
+// before anything is written.
+TEST_F(Outcomes, APictureNeverNamesTheInputOrTheOutput)
+{
+    write_file(in, sample);
+    write_file(out, "old output");
+    std::filesystem::create_symlink("in.geom", folder / "link");
+    std::filesystem::create_hard_link(out, folder / "hard.geom");
+    const std::vector<std::string> before = entries();
+    for (const char* picture : {"in.geom", "link", "./out.geom", "hard.geom"}) {
+        Outcome o = bash(folder.path(), std::string("$CLI --picture=") + picture + " --axis z --angle 90 in.geom out.geom");
+        EXPECT_EQ(o.status, 1) << picture;
+        EXPECT_EQ(o.out, "I/O error 32.\n") << picture;
+        EXPECT_EQ(entries(), before) << picture;
+    }
+    Outcome fresh = bash(folder.path(), "$CLI --picture=new.geom --axis z --angle 90 in.geom ./new.geom");
+    EXPECT_EQ(fresh.out, "I/O error 32.\n");
+    Outcome named = bash(folder.path(), "$CLI --picture=/dev/stdout --axis z --angle 90 in.geom - | cat");
+    EXPECT_EQ(named.out, "I/O error 32.\n");
+    Outcome both = bash(folder.path(), "$CLI --picture=- --axis z --angle 90 in.geom -");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(read_file(in), sample);
+    EXPECT_EQ(read_file(out), "old output");
+    EXPECT_EQ(entries(), before);
+}
+
+// A failure of the output or of the picture keeps both old files.
+TEST_F(Outcomes, AFailureKeepsBothOldFiles)
+{
+    write_file(in, sample);
+    write_file(out, "old output");
+    write_file(folder / "turn.svg", "old picture");
+    struct Case {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"$CLI --picture=turn.svg --axis z --angle 9O in.geom out.geom", "'9O' is not a valid floating point value.\n"},
+        {"$CLI --picture=/dev/full --axis z --angle 90 in.geom out.geom", "I/O error 112.\n"},
+        {"(trap '' XFSZ; ulimit -f 2; $CLI --picture=turn.svg --axis z --angle 90 in.geom out.geom)",
+         "I/O error 112.\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = bash(folder.path(), c.script);
+        EXPECT_EQ(o.status, 1) << c.script;
+        EXPECT_EQ(o.out, c.message) << c.script;
+        EXPECT_EQ(read_file(out), "old output") << c.script;
+        EXPECT_EQ(read_file(folder / "turn.svg"), "old picture") << c.script;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom", "turn.svg"})) << c.script;
+    }
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ protected:
     std::string message_of(const geometry::RunInputs& in)
     {
         try {
-            geometry::run(in).geometries;
+            geometry::run(in);
         } catch (const platform::Error& error) {
             return error.what();
         }

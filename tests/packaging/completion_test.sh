@@ -36,7 +36,7 @@ expect() {
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir "$folder/sub"
-touch "$folder/water.geom" "$folder/-odd.geom" "$folder/sub/x"
+touch "$folder/water.geom" "$folder/-odd.geom" "$folder/sub/x" "$folder/turn.svg"
 
 options=$("$cli" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u | paste -sd ' ')
 [ -n "$options" ] || fail "no options in --help"
@@ -52,7 +52,9 @@ expect 'x y z' --axis = ''
 expect 'z' --angle 1 --axis = z
 expect '' --angle ''
 cd "$folder"
-expect '-odd.geom sub water.geom' --axis x ''
+expect '-odd.geom sub turn.svg water.geom' --axis x ''
+expect 'sub turn.svg' --picture ''
+expect 'turn.svg' --picture = t
 expect 'water.geom' --axis = x --angle = 1 w
 expect 'sub/x' --axis x sub/
 expect '-odd.geom' --axis x -- -o

@@ -318,4 +318,44 @@ TEST_F(PosixFiles, ReplacementLeavesAnIgnoredHangupIgnored)
     EXPECT_EQ(during.sa_handler, SIG_IGN);
 }
 
+// Two files replaced together: the first one's new contents take its name,
+// and it can still go back to the old ones when the second fails.
+TEST_F(PosixFiles, ASwappedReplacementCanGoBack)
+{
+    const std::string output = folder / "out.geom";
+    for (bool keep_new : {true, false}) {
+        for (bool existed : {true, false}) {
+            std::filesystem::remove(output);
+            if (existed)
+                write_file(output, "old");
+            platform::Replacement replacement;
+            File file;
+            ASSERT_EQ(replacement.begin(output, file), 0);
+            write_all(file, "new");
+            ASSERT_EQ(file.close(), 0);
+            ASSERT_EQ(replacement.swap(), 0);
+            EXPECT_EQ(read_file(output), "new");
+            if (keep_new)
+                replacement.keep_new();
+            else
+                replacement.keep_old();
+            const std::vector<std::string> left = keep_new || existed ? std::vector<std::string>{"out.geom"}
+                                                                      : std::vector<std::string>{};
+            EXPECT_EQ(folder.names(), left) << keep_new << existed;
+            if (!left.empty()) {
+                EXPECT_EQ(read_file(output), keep_new ? "new" : "old");
+            }
+        }
+    }
+    // Never swapped, it leaves nothing of its own.
+    write_file(output, "old");
+    platform::Replacement replacement;
+    File file;
+    ASSERT_EQ(replacement.begin(output, file), 0);
+    ASSERT_EQ(file.close(), 0);
+    replacement.keep_new();
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"out.geom"});
+    EXPECT_EQ(read_file(output), "old");
+}
+
 }  // namespace
