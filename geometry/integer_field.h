@@ -23,4 +23,8 @@ IntegerParse parse_integer(std::string_view token);
 // Right-aligned in `width` with blanks; a longer number is written whole.
 FieldText format_integer(std::int32_t value, int width);
 
+// The same text at `out`, which has room for FieldText::capacity characters;
+// returns its end.
+char* format_integer_into(char* out, std::int32_t value, int width);
+
 }  // namespace geometry

@@ -17,4 +17,8 @@ inline constexpr int max_decimals = FieldText::capacity - 39;
 
 FieldText format_real(double value, int width, int decimals);
 
+// The same text at `out`, which has room for FieldText::capacity characters;
+// returns its end.
+char* format_real_into(char* out, double value, int width, int decimals);
+
 }  // namespace geometry
