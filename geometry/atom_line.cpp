@@ -1,5 +1,11 @@
 #include "geometry/atom_line.h"
 
+#include "geometry/field_text.h"
+#include "geometry/integer_field.h"
+#include "geometry/real_writing.h"
+
+#include <cstddef>
+
 namespace geometry {
 
 namespace {
@@ -7,6 +13,41 @@ constexpr int integer_width = 4;
 constexpr int real_width = 12;
 constexpr int coordinate_decimals = 6;
 constexpr int last_real_decimals = 4;
+
+// The fields of one line, each where the one before it ended, and the end
+// of each: the items the file writes.
+class LineText {
+public:
+    void integer(std::int32_t value) { end_item(format_integer_into(end_, value, integer_width)); }
+    void real(double value, int decimals) { end_item(format_real_into(end_, value, real_width, decimals)); }
+    void line_end()
+    {
+        end_[0] = '\r';
+        end_[1] = '\n';
+        end_item(end_ + 2);
+    }
+
+    void write_to(TextFile& file) const
+    {
+        file.write_items({chars_, static_cast<std::size_t>(end_ - chars_)}, {item_ends_, items_});
+    }
+
+private:
+    void end_item(char* end)
+    {
+        end_ = end;
+        item_ends_[items_++] = static_cast<std::uint16_t>(end_ - chars_);
+    }
+
+    // 12 fields and the line end; each field needs FieldText::capacity
+    // characters of room.
+    static constexpr std::size_t max_items = 13;
+    char chars_[max_items * FieldText::capacity];
+    char* end_ = chars_;
+    std::uint16_t item_ends_[max_items];
+    std::size_t items_ = 0;
+};
+
 }  // namespace
 
 AtomRecord read_atom(TextFile& file, AtomLayout layout)
@@ -27,16 +68,18 @@ AtomRecord read_atom(TextFile& file, AtomLayout layout)
 
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)
 {
-    file.write_integer(atom.leading, integer_width);
-    file.write_real(atom.x, real_width, coordinate_decimals);
-    file.write_real(atom.y, real_width, coordinate_decimals);
-    file.write_real(atom.z, real_width, coordinate_decimals);
+    LineText line;
+    line.integer(atom.leading);
+    line.real(atom.x, coordinate_decimals);
+    line.real(atom.y, coordinate_decimals);
+    line.real(atom.z, coordinate_decimals);
     if (layout == AtomLayout::bond_table) {
         for (std::int32_t bond : atom.bonds)
-            file.write_integer(bond, integer_width);
-        file.write_real(atom.last, real_width, last_real_decimals);
+            line.integer(bond);
+        line.real(atom.last, last_real_decimals);
     }
-    file.write_line_end();
+    line.line_end();
+    line.write_to(file);
 }
 
 }  // namespace geometry

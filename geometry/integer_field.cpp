@@ -42,34 +42,41 @@ IntegerParse parse_hex(std::string_view digits)
 
 IntegerParse parse_decimal(std::string_view token)
 {
+    const char* p = token.data();
+    const char* const end = p + token.size();
     bool negative = false;
-    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
-        negative = token[0] == '-';
-        token.remove_prefix(1);
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    if (token.empty())
+    if (p == end)
         return malformed;
-    constexpr std::int64_t limit = 2147483648;  // |INT32_MIN|
-    std::int64_t magnitude = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9')
+    constexpr std::uint64_t limit = 2147483648;  // |INT32_MIN|
+    std::uint64_t magnitude = 0;
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9)
             return malformed;
-        magnitude = magnitude * 10 + (c - '0');
+        magnitude = magnitude * 10 + digit;
         if (magnitude > limit)
             return malformed;
     }
     if (!negative && magnitude == limit)
         return malformed;
-    return {static_cast<std::int32_t>(negative ? -magnitude : magnitude), true};
+    const auto value = static_cast<std::uint32_t>(magnitude);
+    return {static_cast<std::int32_t>(negative ? 0u - value : value), true};
 }
 
 }  // namespace
 
 IntegerParse parse_integer(std::string_view token)
 {
-    if (token.starts_with('$') || token.starts_with('x') || token.starts_with('X'))
+    if (token.empty())
+        return malformed;
+    const char first = token[0];
+    if (first == '$' || first == 'x' || first == 'X')
         return parse_hex(token.substr(1));
-    if (token.starts_with("0x") || token.starts_with("0X"))
+    if (first == '0' && token.size() > 1 && (token[1] == 'x' || token[1] == 'X'))
         return parse_hex(token.substr(2));
     return parse_decimal(token);
 }

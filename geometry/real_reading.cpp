@@ -47,9 +47,19 @@ private:
     bool extended_ = false;
 };
 
-}  // namespace
+// The mantissa of a token of at most 19 characters: at most 19 digits, a
+// number below 10^19 < 2^64, so every step is exact and no test is needed.
+class ShortMantissa {
+public:
+    void add(char c) { exact_ = exact_ * 10 + static_cast<unsigned>(c - '0'); }
+    long double value() const { return static_cast<long double>(exact_); }
 
-RealParse parse_real(std::string_view token)
+private:
+    std::uint64_t exact_ = 0;
+};
+
+template <typename Digits>
+RealParse parse(std::string_view token)
 {
     const char* p = token.data();
     const char* const end = p + token.size();
@@ -61,7 +71,7 @@ RealParse parse_real(std::string_view token)
     }
     const char* const body = p;
 
-    Mantissa digits;
+    Digits digits;
     // The scale is a signed 32-bit number that wraps on overflow.
     std::uint32_t fraction_digits = 0;
     const auto malformed = [&] {
@@ -71,9 +81,10 @@ RealParse parse_real(std::string_view token)
     for (; p != end && is_digit(*p); ++p)
         digits.add(*p);
     if (p != end && *p == '.') {
-        ++p;
-        for (; p != end && is_digit(*p); ++p, ++fraction_digits)
+        const char* const fraction = ++p;
+        for (; p != end && is_digit(*p); ++p)
             digits.add(*p);
+        fraction_digits = static_cast<std::uint32_t>(p - fraction);
     }
 
     std::uint32_t exponent = 0;
@@ -105,6 +116,13 @@ RealParse parse_real(std::string_view token)
     if (std::isinf(whole) || scaled.overflow || (std::isinf(value) && !std::isinf(magnitude)))
         return {value, RealParse::Status::overflow};
     return {value, RealParse::Status::ok};
+}
+
+}  // namespace
+
+RealParse parse_real(std::string_view token)
+{
+    return token.size() <= 19 ? parse<ShortMantissa>(token) : parse<Mantissa>(token);
 }
 
 }  // namespace geometry

@@ -15,6 +15,18 @@ namespace {
 
 constexpr int separator_limit = 32;  // codes 0 to 32 separate fields
 
+bool is_separator(char c) { return static_cast<unsigned char>(c) <= separator_limit; }
+
+std::int64_t count_line_feeds(const char* begin, const char* end)
+{
+    std::int64_t count = 0;
+    while ((begin = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))))) {
+        ++count;
+        ++begin;
+    }
+    return count;
+}
+
 // Open, create and close end here: any failure recorded by then, whatever
 // set it, is raised once and cleared.
 void raise_pending_status()
@@ -25,7 +37,10 @@ void raise_pending_status()
 
 }  // namespace
 
-TextFile::TextFile(std::size_t block_size) : buffer_(std::max<std::size_t>(block_size, 1)) {}
+TextFile::TextFile(std::size_t block_size)
+    : block_size_(std::max<std::size_t>(block_size, 1)), buffer_(block_size_ + 1, ctrl_z)
+{
+}
 
 TextFile::~TextFile() { release(); }
 
@@ -81,6 +96,7 @@ void TextFile::start(int open_code, Mode mode)
         mode_ = mode;
     }
     position_ = filled_ = 0;
+    buffer_[0] = ctrl_z;
     lines_before_block_ = 0;
     bytes_read_ = 0;
     size_ = mode_ == Mode::reading ? file_.size() : -1;
@@ -119,7 +135,7 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
     first_failure_ = {code, item, 0};
     if (mode_ == Mode::reading) {
         const char* begin = buffer_.data();
-        first_failure_.line = lines_before_block_ + std::count(begin, begin + position_, '\n') + 1;
+        first_failure_.line = lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
     }
 }
 
@@ -127,16 +143,19 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
 
 bool TextFile::fill()
 {
-    lines_before_block_ += std::count(buffer_.data(), buffer_.data() + filled_, '\n');
+    lines_before_block_ += count_line_feeds(buffer_.data(), buffer_.data() + filled_);
     position_ = filled_ = 0;
+    buffer_[0] = ctrl_z;
     if (mode_ != Mode::reading)
         return false;
     std::size_t got = 0;
-    if (int code = file_.read(buffer_.data(), buffer_.size(), got)) {
+    const int code = file_.read(buffer_.data(), block_size_, got);
+    filled_ = code == 0 ? got : 0;
+    buffer_[filled_] = ctrl_z;
+    if (code != 0) {
         fail(code, Failure::Item::block);
         return false;  // delivers the end of input; the next read asks again
     }
-    filled_ = got;
     bytes_read_ += static_cast<std::int64_t>(got);
     if (progress_ && got > 0 && !progress_->carry_on(bytes_read_, size_))
         throw Cancelled{};
@@ -176,14 +195,15 @@ bool TextFile::copy_line_to(TextFile& output)
 void TextFile::skip_line()
 {
     while (position_ < filled_ || fill()) {
-        for (; position_ < filled_; ++position_) {
-            char c = buffer_[position_];
-            if (c == ctrl_z)
-                return;
-            if (c == '\n') {
+        const char* const data = buffer_.data();
+        const char* p = data + position_;
+        while (*p != '\n' && *p != ctrl_z)
+            ++p;
+        position_ = static_cast<std::size_t>(p - data);
+        if (position_ < filled_) {
+            if (*p == '\n')
                 ++position_;
-                return;
-            }
+            return;  // at a Ctrl-Z of the data, which stays unread
         }
     }
 }
@@ -196,25 +216,27 @@ bool TextFile::at_end()
 
 std::string_view TextFile::read_token(char* token, std::size_t limit)
 {
+    const char* p = buffer_.data() + position_;
     for (;;) {
-        if (position_ == filled_ && !fill())
-            return {};
-        const char c = buffer_[position_];
-        if (c == ctrl_z)
-            return {};
-        if (static_cast<unsigned char>(c) > separator_limit)
+        while (is_separator(*p) && *p != ctrl_z)
+            ++p;
+        position_ = static_cast<std::size_t>(p - buffer_.data());
+        if (position_ < filled_)
             break;
-        ++position_;
+        if (!fill())
+            return {};
+        p = buffer_.data();
     }
+    if (*p == ctrl_z)
+        return {};
     // Most tokens lie within the block and are parsed where they stand;
     // one that runs to the block's end is gathered across blocks.
-    const char* begin = buffer_.data() + position_;
-    const std::size_t available = std::min(limit, filled_ - position_);
+    const char* const begin = p;
     std::size_t length = 0;
-    while (length < available && static_cast<unsigned char>(begin[length]) > separator_limit)
+    while (length < limit && !is_separator(begin[length]))
         ++length;
     position_ += length;
-    if (length < available || length == limit)
+    if (position_ < filled_ || length == limit)
         return {begin, length};
     std::memcpy(token, begin, length);
     while (length < limit) {
@@ -280,18 +302,36 @@ bool TextFile::write_item(std::string_view item)
     if (mode_ != Mode::writing)
         return true;
     while (!item.empty()) {
-        std::size_t room = buffer_.size() - position_;
+        std::size_t room = block_size_ - position_;
         std::size_t n = std::min(room, item.size());
         std::memcpy(buffer_.data() + position_, item.data(), n);
         position_ += n;
         item.remove_prefix(n);
-        if (position_ == buffer_.size() && !flush())
+        if (position_ == block_size_ && !flush())
             return false;  // the rest of the item is dropped
     }
     return true;
 }
 
 void TextFile::write_text(std::string_view text) { write_item(text); }
+
+void TextFile::write_items(std::string_view text, std::span<const std::uint16_t> item_ends)
+{
+    if (mode_ != Mode::writing)
+        return;
+    // Text shorter than the room left fills no block, so nothing is written
+    // to the file, nothing can fail, and the items go in as one.
+    if (text.size() < block_size_ - position_) {
+        std::memcpy(buffer_.data() + position_, text.data(), text.size());
+        position_ += text.size();
+        return;
+    }
+    std::size_t begin = 0;
+    for (std::size_t end : item_ends) {
+        write_item(text.substr(begin, end - begin));
+        begin = end;
+    }
+}
 
 void TextFile::write_integer(std::int32_t value, int width)
 {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,10 @@ public:
 
     // Writing.
     void write_text(std::string_view text);
+    // The items of one record, given as their text and the end of each in
+    // it, written as write_text would write them one after another: when a
+    // block write fails, only the rest of the item it failed in is dropped.
+    void write_items(std::string_view text, std::span<const std::uint16_t> item_ends);
     void write_integer(std::int32_t value, int width);
     void write_real(double value, int width, int decimals);
     void write_line_end();
@@ -90,6 +95,10 @@ private:
     Mode mode_ = Mode::closed;
     platform::Replacement replacement_;
     bool replacing_ = false;
+    std::size_t block_size_;
+    // A reader's block, then one byte more: the sentinel, a Ctrl-Z stored
+    // just after the data, which ends every scan of separators, tokens and
+    // lines, so that no scan tests for the end of the data at each byte.
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
