@@ -1,6 +1,7 @@
 #include "geometry/integer_field.h"
 
 #include "geometry/decimal_digits.h"
+#include "geometry/separators.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -81,8 +82,30 @@ IntegerParse parse_integer(std::string_view token)
     return parse_decimal(token);
 }
 
+PlainInteger read_plain_integer(const char* text, const char* end)
+{
+    // 9 digits stay below 10^9 < 2^31: always in range.
+    const char* p = text;
+    std::uint32_t value = 0;
+    for (; p - text < 9 && *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (p == text || p == end || !is_separator(*p))
+        return {0, 0};
+    return {static_cast<std::size_t>(p - text), static_cast<std::int32_t>(value)};
+}
+
 char* format_integer_into(char* out, std::int32_t value, int width)
 {
+    // The fields of bond tables: 0 to 99 in a width of 2 to 16, the blanks
+    // in one store, then two characters: a digit pair, its leading 0 a
+    // blank below 10.
+    if (static_cast<std::uint32_t>(value) < 100 && width >= 2 && width <= 16) {
+        char* const end = write_blanks(out, width);
+        std::memcpy(end - 2, digit_pairs + 2 * value, 2);
+        if (value < 10)
+            end[-2] = ' ';
+        return end;
+    }
     const bool negative = value < 0;
     const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     int digits = 1;

@@ -8,6 +8,7 @@
 
 #include "geometry/field_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,15 @@ struct IntegerParse {
 };
 
 IntegerParse parse_integer(std::string_view token);
+
+// The common token, read where it stands in one pass: 1 to 9 decimal
+// digits with no sign, ended by a separator (geometry/separators.h) before
+// `end`. `end` must point at a readable character that is not a digit.
+struct PlainInteger {
+    std::size_t length;  // of the token; 0 when it is not of that shape
+    std::int32_t value;  // as parse_integer reads those characters
+};
+PlainInteger read_plain_integer(const char* text, const char* end);
 
 // Right-aligned in `width` with blanks; a longer number is written whole.
 FieldText format_integer(std::int32_t value, int width);

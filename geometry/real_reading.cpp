@@ -1,6 +1,7 @@
 #include "geometry/real_reading.h"
 
 #include "geometry/powers_of_ten.h"
+#include "geometry/separators.h"
 
 #include <cmath>
 #include <cstdint>
@@ -123,6 +124,33 @@ RealParse parse(std::string_view token)
 RealParse parse_real(std::string_view token)
 {
     return token.size() <= 19 ? parse<ShortMantissa>(token) : parse<Mantissa>(token);
+}
+
+PlainReal read_plain_real(const char* text, const char* end)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    const char* const first = p;
+    // Wraps past 19 digits, but such a token is not read here.
+    std::uint64_t digits = 0;
+    for (; is_digit(*p); ++p)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    const char* const point = p;
+    if (*p == '.') {
+        for (++p; is_digit(*p); ++p)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    const bool has_point = p != point;
+    const auto count = p - first - has_point;
+    if (p == end || !is_separator(*p) || count < 1 || count > 19)
+        return {0, 0};
+    // parse_real's steps for this token: the digits' exact value (below
+    // 10^19 < 2^64), one step by 10^(fraction digits), fewer than 32, the
+    // sign, rounding to double; below 10^19 nothing overflows.
+    const auto fraction_digits = static_cast<std::int32_t>(p - point - has_point);
+    const long double magnitude = scale_by_small_power_of_ten(static_cast<long double>(digits), -fraction_digits).value;
+    return {static_cast<std::size_t>(p - text), static_cast<double>(negative ? -magnitude : magnitude)};
 }
 
 }  // namespace geometry

@@ -4,10 +4,12 @@
 #include "geometry/powers_of_ten.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace geometry {
 
@@ -62,6 +64,51 @@ std::uint64_t rounded(std::uint64_t t, int places)
     return divide_by_ten_to(t + 5 * ten_to[17 - places], 18 - places);
 }
 
+// The fixed form of a value below 2^7, with D decimals, where the loop
+// below takes at most one step, k = K (0 or 1): as there, but with every
+// division by a constant. Here t + 5 × 10^(16 - K - D) holds the shown
+// digits in its first K + 1 + D places (see rounded()), and t < 1.6 × 10^18
+// keeps the extra digit at 0 or 1.
+template <int D, int K>
+char* write_small(char* p, std::uint64_t t, bool negative, int width)
+{
+    constexpr int places = K + 1 + D;
+    static_assert(places < 18);
+    const std::uint64_t u = t + 5 * ten_to[17 - places];
+    const bool extra = u >= ten_to[18];
+    const int integer_digits = extra + K + 1;
+    p = write_blanks(p, std::max(width - (negative + integer_digits + (D > 0 ? 1 + D : 0)), 0));
+    *p = '-';  // the digits overwrite it when there is no sign
+    p += negative;
+    p = write_digits(p, u / ten_to[17 - K], integer_digits);
+    if constexpr (D > 0) {
+        *p++ = '.';
+        p = write_digits(p, u / ten_to[18 - places] % ten_to[D], D);
+    }
+    return p;
+}
+
+// The same for any k, with t computed from the value: |value| ÷ 10^k, a
+// division by 10^0 = 1 being exact, then as in Digits.
+template <int D>
+char* write_small_value(char* out, double value, int k, bool negative, int width)
+{
+    const long double m = static_cast<long double>(std::fabs(value)) / powers_of_ten_1[k];
+    const std::uint64_t t = round_to_integer(m * powers_of_ten_1[17]);
+    return k == 0 ? write_small<D, 0>(out, t, negative, width) : write_small<D, 1>(out, t, negative, width);
+}
+
+// Up to 15 decimals (the places stay below 18 for k = 1), a table of
+// write_small_value<D>: one call, with the decimals a constant inside.
+constexpr int small_max_decimals = 15;
+using SmallWriter = char* (*)(char*, double, int, bool, int);
+template <int... D>
+constexpr std::array<SmallWriter, sizeof...(D)> small_writers_for(std::integer_sequence<int, D...>)
+{
+    return {&write_small_value<D>...};
+}
+constexpr auto small_writers = small_writers_for(std::make_integer_sequence<int, small_max_decimals + 1>{});
+
 // Writes the field with `d` decimals, 0 to max_decimals, at `out`, which has
 // room for FieldText::capacity characters; returns the end.
 char* write_real(char* out, double value, int width, int d)
@@ -75,6 +122,12 @@ char* write_real(char* out, double value, int width, int d)
     }
 
     const bool negative = std::signbit(value);
+
+    // Below 2^7 the loop below takes at most one step: n is 1 for e from 4
+    // to 6 (m from 16 to 128), after which m ÷ 10 < 12.8 ends it, and 0
+    // below.
+    if (const int e = binary_exponent(value); e < 7 && d <= small_max_decimals)
+        return small_writers[static_cast<std::size_t>(d)](out, value, e >= 4, negative, width);
 
     // Bring m into [1, 16) by powers of ten, k counting them: take e with
     // 2^e <= m < 2^(e+1) and n = 19728·e div 65536, divide by 10^n and

@@ -4,6 +4,7 @@
 #include "geometry/io_status.h"
 #include "geometry/real_reading.h"
 #include "geometry/real_writing.h"
+#include "geometry/separators.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace geometry {
 namespace {
 
 constexpr int separator_limit = 32;  // codes 0 to 32 separate fields
-
-bool is_separator(char c) { return static_cast<unsigned char>(c) <= separator_limit; }
 
 std::int64_t count_line_feeds(const char* begin, const char* end)
 {
@@ -214,7 +213,7 @@ bool TextFile::at_end()
     return c == end_of_input || c == ctrl_z;
 }
 
-std::string_view TextFile::read_token(char* token, std::size_t limit)
+bool TextFile::skip_separators()
 {
     const char* p = buffer_.data() + position_;
     for (;;) {
@@ -222,16 +221,18 @@ std::string_view TextFile::read_token(char* token, std::size_t limit)
             ++p;
         position_ = static_cast<std::size_t>(p - buffer_.data());
         if (position_ < filled_)
-            break;
+            return *p != ctrl_z;
         if (!fill())
-            return {};
+            return false;
         p = buffer_.data();
     }
-    if (*p == ctrl_z)
-        return {};
+}
+
+std::string_view TextFile::collect_token(char* token, std::size_t limit)
+{
     // Most tokens lie within the block and are parsed where they stand;
     // one that runs to the block's end is gathered across blocks.
-    const char* const begin = p;
+    const char* const begin = buffer_.data() + position_;
     std::size_t length = 0;
     while (length < limit && !is_separator(begin[length]))
         ++length;
@@ -251,11 +252,15 @@ std::string_view TextFile::read_token(char* token, std::size_t limit)
 
 std::int32_t TextFile::read_integer()
 {
-    char token[integer_token_limit];
-    std::string_view text = read_token(token, integer_token_limit);
-    if (text.empty())
+    if (!skip_separators())
         return 0;
-    IntegerParse parsed = parse_integer(text);
+    const char* const data = buffer_.data();
+    if (const PlainInteger plain = read_plain_integer(data + position_, data + filled_); plain.length != 0) {
+        position_ += plain.length;
+        return plain.value;
+    }
+    char token[integer_token_limit];
+    IntegerParse parsed = parse_integer(collect_token(token, integer_token_limit));
     if (!parsed.ok)
         fail(platform::code::invalid_numeric_input, Failure::Item::integer);
     return parsed.value;
@@ -263,11 +268,15 @@ std::int32_t TextFile::read_integer()
 
 double TextFile::read_real()
 {
-    char token[real_token_limit];
-    std::string_view text = read_token(token, real_token_limit);
-    if (text.empty())
+    if (!skip_separators())
         return 0.0;
-    RealParse parsed = parse_real(text);
+    const char* const data = buffer_.data();
+    if (const PlainReal plain = read_plain_real(data + position_, data + filled_); plain.length != 0) {
+        position_ += plain.length;
+        return plain.value;
+    }
+    char token[real_token_limit];
+    RealParse parsed = parse_real(collect_token(token, real_token_limit));
     switch (parsed.status) {
     case RealParse::Status::ok: break;
     case RealParse::Status::malformed: fail(platform::code::invalid_numeric_input, Failure::Item::real); break;

@@ -81,7 +81,11 @@ private:
 
     int peek();  // the next byte, or end_of_input at the physical end
     bool fill();
-    std::string_view read_token(char* token, std::size_t limit);
+    // Skips separators, line ends included; false at the end of input.
+    bool skip_separators();
+    // The token at the position, at most `limit` characters, where it
+    // stands or gathered in `token`.
+    std::string_view collect_token(char* token, std::size_t limit);
     bool write_item(std::string_view item);  // false when a write failed
     bool flush();
     void release() noexcept;
