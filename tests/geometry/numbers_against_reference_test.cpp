@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +108,86 @@ TEST(RealReadingAgainstReference, RandomCoordinates)
 {
     Sampler sample(2);
     expect_for_all(300000, [&] { return same_reading(sample.coordinate_token()); });
+}
+
+// The one-pass reading of the common tokens where they stand in a block:
+// the token (up to its first separator) and its reading as the reference
+// reads it, or no reading at all. `end` is the end of the block's data,
+// where the text file keeps a Ctrl-Z.
+::testing::AssertionResult same_plain_reading(const std::string& text, std::size_t end)
+{
+    std::string block = text.substr(0, end) + '\x1a';
+    const geometry::PlainReal plain = geometry::read_plain_real(block.data(), block.data() + end);
+    if (plain.length == 0)
+        return ::testing::AssertionSuccess();
+    const std::size_t token_end = std::min(block.find_first_of(std::string("\0 \t\r\n\x1a", 6)), end);
+    const std::string token = block.substr(0, token_end);
+    const RealParse expected = reference::parse_real(token);
+    if (plain.length == token_end && token_end < end && expected.status == RealParse::Status::ok
+        && std::bit_cast<std::uint64_t>(plain.value) == std::bit_cast<std::uint64_t>(expected.value))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << '"' << text << "\" up to " << end << ": length " << plain.length
+                                         << ", value " << plain.value << "; reference \"" << token << "\" "
+                                         << expected.value;
+}
+
+::testing::AssertionResult same_plain_integer(const std::string& text, std::size_t end)
+{
+    std::string block = text.substr(0, end) + '\x1a';
+    const geometry::PlainInteger plain = geometry::read_plain_integer(block.data(), block.data() + end);
+    if (plain.length == 0)
+        return ::testing::AssertionSuccess();
+    const std::size_t token_end = std::min(block.find_first_of(std::string("\0 \t\r\n\x1a", 6)), end);
+    const std::string token = block.substr(0, token_end);
+    const geometry::IntegerParse expected = reference::parse_integer(token);
+    if (plain.length == token_end && token_end < end && expected.ok && plain.value == expected.value)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << '"' << text << "\" up to " << end << ": length " << plain.length
+                                         << ", value " << plain.value << "; reference \"" << token << "\" "
+                                         << expected.value;
+}
+
+// Each token followed by a separator, with the block's end after it, on
+// it, or inside the token.
+TEST(PlainTokensAgainstReference, ReadWhereTheyStand)
+{
+    Sampler sample(6);
+    const char separators[] = {' ', '\t', '\n', '\r', '\0', '\x1a', '\x7f', '\x80', 'x'};
+    expect_for_all(300000, [&] {
+        std::string token = sample.real_token();
+        if (sample.integer() % 3 == 0)
+            token = sample.coordinate_token();
+        const std::string text = token + separators[static_cast<std::uint32_t>(sample.integer()) % 9] + "5";
+        const std::size_t end = static_cast<std::uint32_t>(sample.integer()) % 4 == 0
+                                    ? static_cast<std::uint32_t>(sample.integer()) % (text.size() + 1)
+                                    : text.size();
+        return both(same_plain_reading(text, end), same_plain_integer(sample.integer_token() + text, end));
+    });
+    for (const std::string& token : number_samples::hard_real_tokens()) {
+        EXPECT_TRUE(same_plain_reading(token + " ", token.size() + 1));
+        EXPECT_TRUE(same_plain_reading(token, token.size()));
+    }
+    for (const std::string& token : number_samples::hard_integer_tokens())
+        EXPECT_TRUE(same_plain_integer(token + "\r\n", token.size() + 2));
+}
+
+// The common shapes are read there: only the others go the long way.
+TEST(PlainTokensAgainstReference, CoverTheCommonShapes)
+{
+    const char* const reals[] = {"-1.596321", "12.0110", "0", "-0", "+5.", ".5", "1234567890123456789"};
+    for (const char* token : reals) {
+        const std::string block = std::string(token) + " \x1a";
+        EXPECT_EQ(geometry::read_plain_real(block.data(), block.data() + block.size() - 1).length,
+                  std::strlen(token))
+            << token;
+    }
+    const char* const integers[] = {"0", "7", "123456789"};
+    for (const char* token : integers) {
+        const std::string block = std::string(token) + "\t\x1a";
+        EXPECT_EQ(geometry::read_plain_integer(block.data(), block.data() + block.size() - 1).length,
+                  std::strlen(token))
+            << token;
+    }
 }
 
 TEST(RealWritingAgainstReference, HardValues)
