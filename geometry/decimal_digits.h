@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace geometry {
 
@@ -91,6 +92,20 @@ inline char* write_digits(char* out, std::uint64_t x, int count)
     if (count == 1)
         *--p = static_cast<char>('0' + x % 10);
     return end;
+}
+
+// The same for a count known in advance: each pair from its own division
+// of x, so that none waits for another.
+template <int Count>
+char* write_digits(char* out, std::uint64_t x)
+{
+    static_assert(Count >= 0 && Count < 20);
+    if constexpr (Count % 2 == 1)
+        *out++ = static_cast<char>('0' + x / ten_to[Count - 1] % 10);
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        (std::memcpy(out + 2 * I, digit_pairs + 2 * (x / ten_to[Count / 2 * 2 - 2 - 2 * I] % 100), 2), ...);
+    }(std::make_integer_sequence<int, Count / 2>{});
+    return out + Count / 2 * 2;
 }
 
 }  // namespace geometry

@@ -69,6 +69,25 @@ std::uint64_t rounded(std::uint64_t t, int places)
 // division by a constant. Here t + 5 × 10^(16 - K - D) holds the shown
 // digits in its first K + 1 + D places (see rounded()), and t < 1.6 × 10^18
 // keeps the extra digit at 0 or 1.
+// The digits of 0 to 199, from the first of 4 characters: the integer part
+// of a value below 2^7 (below 165 with the extra digit), stored whole
+// whatever its length, and the characters after it written over.
+struct SmallNumbers {
+    char text[200][4];
+};
+constexpr SmallNumbers small_numbers = [] {
+    SmallNumbers numbers{};
+    for (int i = 0; i < 200; ++i) {
+        char* p = numbers.text[i];
+        if (i >= 100)
+            *p++ = static_cast<char>('0' + i / 100);
+        if (i >= 10)
+            *p++ = static_cast<char>('0' + i / 10 % 10);
+        *p = static_cast<char>('0' + i % 10);
+    }
+    return numbers;
+}();
+
 template <int D, int K>
 char* write_small(char* p, std::uint64_t t, bool negative, int width)
 {
@@ -80,10 +99,11 @@ char* write_small(char* p, std::uint64_t t, bool negative, int width)
     p = write_blanks(p, std::max(width - (negative + integer_digits + (D > 0 ? 1 + D : 0)), 0));
     *p = '-';  // the digits overwrite it when there is no sign
     p += negative;
-    p = write_digits(p, u / ten_to[17 - K], integer_digits);
+    std::memcpy(p, small_numbers.text[u / ten_to[17 - K]], 4);
+    p += integer_digits;
     if constexpr (D > 0) {
         *p++ = '.';
-        p = write_digits(p, u / ten_to[18 - places] % ten_to[D], D);
+        p = write_digits<D>(p, u / ten_to[18 - places] % ten_to[D]);
     }
     return p;
 }
