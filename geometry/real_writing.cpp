@@ -108,14 +108,15 @@ char* write_small(char* p, std::uint64_t t, bool negative, int width)
     return p;
 }
 
-// The same for any k, with t computed from the value: |value| ÷ 10^k, a
-// division by 10^0 = 1 being exact, then as in Digits.
+// The same for k = 0 or 1, with t computed from the value: |value|, or
+// |value| ÷ 10 for k = 1, times 10^17, rounded as in rounded().
 template <int D>
 char* write_small_value(char* out, double value, int k, bool negative, int width)
 {
-    const long double m = static_cast<long double>(std::fabs(value)) / powers_of_ten_1[k];
-    const std::uint64_t t = round_to_integer(m * powers_of_ten_1[17]);
-    return k == 0 ? write_small<D, 0>(out, t, negative, width) : write_small<D, 1>(out, t, negative, width);
+    const long double m = static_cast<long double>(std::fabs(value));
+    if (k == 0)
+        return write_small<D, 0>(out, round_to_integer(m * powers_of_ten_1[17]), negative, width);
+    return write_small<D, 1>(out, round_to_integer(m / powers_of_ten_1[1] * powers_of_ten_1[17]), negative, width);
 }
 
 // Up to 15 decimals (the places stay below 18 for k = 1), a table of

@@ -18,10 +18,16 @@ constexpr int separator_limit = 32;  // codes 0 to 32 separate fields
 
 std::int64_t count_line_feeds(const char* begin, const char* end)
 {
+    // Sums of up to 255 in one byte each, which the compiler makes
+    // byte-wide vector additions of 16 bytes at a time.
     std::int64_t count = 0;
-    while ((begin = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))))) {
-        ++count;
-        ++begin;
+    while (begin != end) {
+        const auto n = std::min<std::ptrdiff_t>(end - begin, 255);
+        unsigned char line_feeds = 0;
+        for (std::ptrdiff_t i = 0; i < n; ++i)
+            line_feeds = static_cast<unsigned char>(line_feeds + (begin[i] == '\n'));
+        count += line_feeds;
+        begin += n;
     }
     return count;
 }
@@ -217,8 +223,14 @@ bool TextFile::skip_separators()
 {
     const char* p = buffer_.data() + position_;
     for (;;) {
-        while (is_separator(*p) && *p != ctrl_z)
+        // Blanks first: nearly every separator is one.
+        for (;;) {
+            while (*p == ' ')
+                ++p;
+            if (!is_separator(*p) || *p == ctrl_z)
+                break;
             ++p;
+        }
         position_ = static_cast<std::size_t>(p - buffer_.data());
         if (position_ < filled_)
             return *p != ctrl_z;
