@@ -6,183 +6,90 @@
 #include "geometry/integer_field.h"
 #include "geometry/real_reading.h"
 #include "geometry/real_writing.h"
+#include "tests/geometry/number_differences.h"
 #include "tests/geometry/number_samples.h"
 #include "tests/geometry/reference_numbers.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
-using geometry::RealParse;
+namespace differences = number_differences;
 using number_samples::Sampler;
 
-::testing::AssertionResult same_reading(const std::string& token)
-{
-    const RealParse fast = geometry::parse_real(token);
-    const RealParse expected = reference::parse_real(token);
-    const auto fast_bits = std::bit_cast<std::uint64_t>(fast.value);
-    const auto expected_bits = std::bit_cast<std::uint64_t>(expected.value);
-    if (fast.status == expected.status && fast_bits == expected_bits)
-        return ::testing::AssertionSuccess();
-    char text[200];
-    std::snprintf(text, sizeof text, "\"%.80s\": %a (status %d), reference %a (status %d)", token.c_str(),
-                  fast.value, static_cast<int>(fast.status), expected.value, static_cast<int>(expected.status));
-    return ::testing::AssertionFailure() << text;
-}
-
-::testing::AssertionResult same_real_field(double value, int width, int decimals)
-{
-    const auto fast = geometry::format_real(value, width, decimals);
-    const auto expected = reference::format_real(value, width, decimals);
-    if (fast.view() == expected.view())
-        return ::testing::AssertionSuccess();
-    char text[100];
-    std::snprintf(text, sizeof text, "%a in %d with %d: ", value, width, decimals);
-    return ::testing::AssertionFailure() << text << '"' << fast.view() << "\", reference \"" << expected.view()
-                                         << '"';
-}
-
-::testing::AssertionResult same_integer(const std::string& token)
-{
-    const geometry::IntegerParse fast = geometry::parse_integer(token);
-    const geometry::IntegerParse expected = reference::parse_integer(token);
-    if (fast.ok == expected.ok && fast.value == expected.value)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << '"' << token << "\": " << fast.value << (fast.ok ? "" : " malformed")
-                                         << ", reference " << expected.value << (expected.ok ? "" : " malformed");
-}
-
-::testing::AssertionResult same_integer_field(std::int32_t value, int width)
-{
-    const auto fast = geometry::format_integer(value, width);
-    const auto expected = reference::format_integer(value, width);
-    if (fast.view() == expected.view())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << value << " in " << width << ": \"" << fast.view() << "\", reference \""
-                                         << expected.view() << '"';
-}
-
 // Random cases stop at the first few differences: one is enough to see.
-template <typename Check>
-void expect_for_all(int count, Check check)
+template <typename Difference>
+void expect_none(int count, Difference difference)
 {
     int failures = 0;
     for (int i = 0; i < count && failures < 5; ++i) {
-        if (const ::testing::AssertionResult result = check(); !result) {
-            ADD_FAILURE() << result.message();
+        if (const std::string found = difference(); !found.empty()) {
+            ADD_FAILURE() << found;
             ++failures;
         }
     }
 }
 
-// Both results must agree.
-::testing::AssertionResult both(::testing::AssertionResult first, ::testing::AssertionResult second)
-{
-    return first ? second : first;
-}
-
 TEST(RealReadingAgainstReference, HardTokens)
 {
     for (const std::string& token : number_samples::hard_real_tokens())
-        EXPECT_TRUE(same_reading(token));
+        EXPECT_EQ(differences::real_reading(token), "");
 }
 
 TEST(RealReadingAgainstReference, RandomTokensOfEveryShape)
 {
     Sampler sample(1);
-    expect_for_all(300000, [&] { return same_reading(sample.real_token()); });
+    expect_none(300000, [&] { return differences::real_reading(sample.real_token()); });
 }
 
 TEST(RealReadingAgainstReference, RandomCoordinates)
 {
     Sampler sample(2);
-    expect_for_all(300000, [&] { return same_reading(sample.coordinate_token()); });
+    expect_none(300000, [&] { return differences::real_reading(sample.coordinate_token()); });
 }
 
-// The one-pass reading of the common tokens where they stand in a block:
-// the token (up to its first separator) and its reading as the reference
-// reads it, or no reading at all. `end` is the end of the block's data,
-// where the text file keeps a Ctrl-Z.
-::testing::AssertionResult same_plain_reading(const std::string& text, std::size_t end)
-{
-    std::string block = text.substr(0, end) + '\x1a';
-    const geometry::PlainReal plain = geometry::read_plain_real(block.data(), block.data() + end);
-    if (plain.length == 0)
-        return ::testing::AssertionSuccess();
-    const std::size_t token_end = std::min(block.find_first_of(std::string("\0 \t\r\n\x1a", 6)), end);
-    const std::string token = block.substr(0, token_end);
-    const RealParse expected = reference::parse_real(token);
-    if (plain.length == token_end && token_end < end && expected.status == RealParse::Status::ok
-        && std::bit_cast<std::uint64_t>(plain.value) == std::bit_cast<std::uint64_t>(expected.value))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << '"' << text << "\" up to " << end << ": length " << plain.length
-                                         << ", value " << plain.value << "; reference \"" << token << "\" "
-                                         << expected.value;
-}
-
-::testing::AssertionResult same_plain_integer(const std::string& text, std::size_t end)
-{
-    std::string block = text.substr(0, end) + '\x1a';
-    const geometry::PlainInteger plain = geometry::read_plain_integer(block.data(), block.data() + end);
-    if (plain.length == 0)
-        return ::testing::AssertionSuccess();
-    const std::size_t token_end = std::min(block.find_first_of(std::string("\0 \t\r\n\x1a", 6)), end);
-    const std::string token = block.substr(0, token_end);
-    const geometry::IntegerParse expected = reference::parse_integer(token);
-    if (plain.length == token_end && token_end < end && expected.ok && plain.value == expected.value)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << '"' << text << "\" up to " << end << ": length " << plain.length
-                                         << ", value " << plain.value << "; reference \"" << token << "\" "
-                                         << expected.value;
-}
-
-// Each token followed by a separator, with the block's end after it, on
-// it, or inside the token.
+// Each token followed by a separator or not, with the block's end after
+// it, on it, or inside the token.
 TEST(PlainTokensAgainstReference, ReadWhereTheyStand)
 {
     Sampler sample(6);
-    const char separators[] = {' ', '\t', '\n', '\r', '\0', '\x1a', '\x7f', '\x80', 'x'};
-    expect_for_all(300000, [&] {
-        std::string token = sample.real_token();
-        if (sample.integer() % 3 == 0)
-            token = sample.coordinate_token();
-        const std::string text = token + separators[static_cast<std::uint32_t>(sample.integer()) % 9] + "5";
-        const std::size_t end = static_cast<std::uint32_t>(sample.integer()) % 4 == 0
-                                    ? static_cast<std::uint32_t>(sample.integer()) % (text.size() + 1)
-                                    : text.size();
-        return both(same_plain_reading(text, end), same_plain_integer(sample.integer_token() + text, end));
+    const char followers[] = {' ', '\t', '\n', '\r', '\0', '\x1a', '\x01', '\x7f', '\x80', 'x'};
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(static_cast<std::uint32_t>(sample.integer())) % n; };
+    expect_none(300000, [&] {
+        const std::string token = pick(3) == 0 ? sample.coordinate_token() : sample.real_token();
+        const std::string text = token + followers[pick(sizeof followers)] + "5";
+        const std::size_t end = pick(4) == 0 ? pick(text.size() + 1) : text.size();
+        std::string found = differences::plain_real_reading(text, end);
+        if (found.empty()) {
+            const std::string integer = sample.integer_token() + followers[pick(sizeof followers)] + "5";
+            found = differences::plain_integer_reading(integer, pick(4) == 0 ? pick(integer.size() + 1) : integer.size());
+        }
+        return found;
     });
     for (const std::string& token : number_samples::hard_real_tokens()) {
-        EXPECT_TRUE(same_plain_reading(token + " ", token.size() + 1));
-        EXPECT_TRUE(same_plain_reading(token, token.size()));
+        EXPECT_EQ(differences::plain_real_reading(token + " ", token.size() + 1), "");
+        EXPECT_EQ(differences::plain_real_reading(token, token.size()), "");
     }
     for (const std::string& token : number_samples::hard_integer_tokens())
-        EXPECT_TRUE(same_plain_integer(token + "\r\n", token.size() + 2));
+        EXPECT_EQ(differences::plain_integer_reading(token + "\r\n", token.size() + 2), "");
 }
 
 // The common shapes are read there: only the others go the long way.
 TEST(PlainTokensAgainstReference, CoverTheCommonShapes)
 {
-    const char* const reals[] = {"-1.596321", "12.0110", "0", "-0", "+5.", ".5", "1234567890123456789"};
-    for (const char* token : reals) {
+    for (const char* token : {"-1.596321", "12.0110", "0", "-0", "+5.", ".5", "1234567890123456789"}) {
         const std::string block = std::string(token) + " \x1a";
         EXPECT_EQ(geometry::read_plain_real(block.data(), block.data() + block.size() - 1).length,
                   std::strlen(token))
             << token;
     }
-    const char* const integers[] = {"0", "7", "123456789"};
-    for (const char* token : integers) {
+    for (const char* token : {"0", "7", "123456789"}) {
         const std::string block = std::string(token) + "\t\x1a";
         EXPECT_EQ(geometry::read_plain_integer(block.data(), block.data() + block.size() - 1).length,
                   std::strlen(token))
@@ -194,43 +101,42 @@ TEST(RealWritingAgainstReference, HardValues)
 {
     for (double value : number_samples::hard_values()) {
         for (auto [width, decimals] : {std::pair{12, 6}, {12, 4}, {0, 0}, {4, 0}, {0, 17}, {20, 6}, {8, 6},
-                                       {40, 4}, {64, 25}, {70, 30}, {0, -1}, {-3, 2}, {10, 3}})
-            EXPECT_TRUE(same_real_field(value, width, decimals));
+                                       {40, 4}, {64, 25}, {70, 30}, {0, -1}, {-3, 2}, {10, 3}, {0, 15}, {0, 16}})
+            EXPECT_EQ(differences::real_field(value, width, decimals), "");
     }
 }
 
 TEST(RealWritingAgainstReference, RandomValuesWidthsAndDecimals)
 {
     Sampler sample(3);
-    expect_for_all(300000, [&] {
-        return same_real_field(sample.value(), sample.width(), sample.decimals());
-    });
+    expect_none(300000, [&] { return differences::real_field(sample.value(), sample.width(), sample.decimals()); });
 }
 
 TEST(RealWritingAgainstReference, RandomCoordinatesAsAtomLinesWriteThem)
 {
     Sampler sample(4);
-    expect_for_all(300000, [&] {
+    expect_none(300000, [&] {
         const double value = sample.coordinate();
-        return both(same_real_field(value, 12, 6), same_real_field(value, 12, 4));
+        return differences::real_field(value, 12, 6) + differences::real_field(value, 12, 4);
     });
 }
 
 TEST(IntegersAgainstReference, HardTokensAndValues)
 {
     for (const std::string& token : number_samples::hard_integer_tokens())
-        EXPECT_TRUE(same_integer(token));
+        EXPECT_EQ(differences::integer_reading(token), "");
     for (std::int32_t value : {0, 1, -1, 9, 10, -10, 99, 100, 999, 1000, -1000, 9999, 10000, 2147483647,
                                -2147483647 - 1, 1000000000, 999999999, -999999999})
-        for (int width : {-1, 0, 1, 4, 11, 12, 64, 65, 100})
-            EXPECT_TRUE(same_integer_field(value, width));
+        for (int width : {-1, 0, 1, 2, 3, 4, 11, 12, 16, 17, 64, 65, 100})
+            EXPECT_EQ(differences::integer_field(value, width), "");
 }
 
 TEST(IntegersAgainstReference, RandomTokensAndValues)
 {
     Sampler sample(5);
-    expect_for_all(300000, [&] {
-        return both(same_integer(sample.integer_token()), same_integer_field(sample.integer(), sample.width()));
+    expect_none(300000, [&] {
+        return differences::integer_reading(sample.integer_token())
+               + differences::integer_field(sample.integer(), sample.width());
     });
 }
 
