@@ -15,6 +15,14 @@ namespace geometry {
 
 namespace {
 
+// The steps, for a finite value: m = |value| is brought into [1, 16) by
+// powers of ten, k counting them (see write_real). The digits of m are the
+// integer t = m × 10^17, rounded to extended precision (10^17 is exact),
+// then to an integer, ties to even both times: t < 1.6 × 10^18, and
+// t >= 10^18 is the "extra" leading digit. The text shows t's first
+// `places` digits after the extra one (the units digit being the first),
+// rounded half up there.
+
 // x rounded to an integer, ties to even, for 0 <= x < 2^63: the x87
 // store in the default rounding mode (an inline instruction with
 // -fno-math-errno, no switch of the rounding mode).
@@ -45,18 +53,15 @@ long double divide_by_power_of_ten(long double m, int n)
     return n < 32 ? scale_by_small_power_of_ten(m, -n).value : scale_by_power_of_ten(m, -n).value;
 }
 
-// The digits of m in [0, 16) as the integer t = m × 10^17, rounded to
-// extended precision (10^17 is exact), then to an integer, ties to even
-// both times: t < 1.6 × 10^18, and t >= 10^18 is the "extra" leading digit.
-//
-// t rounded half up to its first `places` digits after the extra digit (the
-// units digit being the first). The rule raises digit `places` by one,
-// carrying to the left, when the digit after it is 5 or more, and shows
-// nothing after it. With t = q × 10^(18 - places) + r, 0 <= r < 10^(18 - places),
-// that digit is 5 or more exactly when r >= 5 × 10^(17 - places), which is
-// when adding 5 × 10^(17 - places) carries into q: so the digits shown are
-// those of (t + 5 × 10^(17 - places)) div 10^(18 - places). From 18 places on
-// nothing is rounded and t is whole.
+// The rounding half up at `places` raises that digit by one, carrying to
+// the left, when the digit after it is 5 or more, and shows nothing after
+// it. Adding 5 to the digit after it does just that: it carries into the
+// shown digits exactly when that digit is 5 or more (with t = q ×
+// 10^(18 - places) + r, when r >= 5 × 10^(17 - places)), and changes no
+// shown digit otherwise. So the shown digits are those of
+// (t + 5 × 10^(17 - places)) div 10^(18 - places), the extra digit present
+// when that is 10^places or more. From 18 places on nothing is rounded and
+// t is whole.
 std::uint64_t rounded(std::uint64_t t, int places)
 {
     if (places >= 18)
@@ -64,14 +69,19 @@ std::uint64_t rounded(std::uint64_t t, int places)
     return divide_by_ten_to(t + 5 * ten_to[17 - places], 18 - places);
 }
 
-// The fixed form of a value below 2^7, with D decimals, where the loop
-// below takes at most one step, k = K (0 or 1): as there, but with every
-// division by a constant. Here t + 5 × 10^(16 - K - D) holds the shown
-// digits in its first K + 1 + D places (see rounded()), and t < 1.6 × 10^18
-// keeps the extra digit at 0 or 1.
-// The digits of 0 to 199, from the first of 4 characters: the integer part
-// of a value below 2^7 (below 165 with the extra digit), stored whole
-// whatever its length, and the characters after it written over.
+// ---- values below 2^7
+//
+// There the steps bring m into [1, 16) in at most one division: e <= 6,
+// so n = 19728·e div 65536 is 1 for e from 4 to 6 (m from 16 to 128), after
+// which m ÷ 10 < 12.8 ends the loop, and 0 below. So k is 0 or 1, and with
+// k and the decimals D known in advance, every division of the digits is by
+// a constant. The integer part is at most 16 for k = 0 (t < 1.6 × 10^18,
+// plus at most 5 × 10^16 for the rounding) and 128 for k = 1 (m ÷ 10 <
+// 12.8, t < 1.28 × 10^18, plus at most 5 × 10^15).
+
+// The digits of 0 to 199, from the first of 4 characters: an integer part
+// is stored whole whatever its length, and the characters after it are
+// written over.
 struct SmallNumbers {
     char text[200][4];
 };
@@ -93,6 +103,7 @@ char* write_small(char* p, std::uint64_t t, bool negative, int width)
 {
     constexpr int places = K + 1 + D;
     static_assert(places < 18);
+    // As rounded(), the division left to the digits below.
     const std::uint64_t u = t + 5 * ten_to[17 - places];
     const bool extra = u >= ten_to[18];
     const int integer_digits = extra + K + 1;
@@ -108,8 +119,6 @@ char* write_small(char* p, std::uint64_t t, bool negative, int width)
     return p;
 }
 
-// The same for k = 0 or 1, with t computed from the value: |value|, or
-// |value| ÷ 10 for k = 1, times 10^17, rounded as in rounded().
 template <int D>
 char* write_small_value(char* out, double value, int k, bool negative, int width)
 {
@@ -119,7 +128,7 @@ char* write_small_value(char* out, double value, int k, bool negative, int width
     return write_small<D, 1>(out, round_to_integer(m / powers_of_ten_1[1] * powers_of_ten_1[17]), negative, width);
 }
 
-// Up to 15 decimals (the places stay below 18 for k = 1), a table of
+// Up to 15 decimals (so that k + 1 + D stays below 18 places), a table of
 // write_small_value<D>: one call, with the decimals a constant inside.
 constexpr int small_max_decimals = 15;
 using SmallWriter = char* (*)(char*, double, int, bool, int);
@@ -129,6 +138,8 @@ constexpr std::array<SmallWriter, sizeof...(D)> small_writers_for(std::integer_s
     return {&write_small_value<D>...};
 }
 constexpr auto small_writers = small_writers_for(std::make_integer_sequence<int, small_max_decimals + 1>{});
+
+// ----
 
 // Writes the field with `d` decimals, 0 to max_decimals, at `out`, which has
 // room for FieldText::capacity characters; returns the end.
@@ -143,10 +154,6 @@ char* write_real(char* out, double value, int width, int d)
     }
 
     const bool negative = std::signbit(value);
-
-    // Below 2^7 the loop below takes at most one step: n is 1 for e from 4
-    // to 6 (m from 16 to 128), after which m ÷ 10 < 12.8 ends it, and 0
-    // below.
     if (const int e = binary_exponent(value); e < 7 && d <= small_max_decimals)
         return small_writers[static_cast<std::size_t>(d)](out, value, e >= 4, negative, width);
 
@@ -171,6 +178,8 @@ char* write_real(char* out, double value, int width, int d)
     }
     const std::uint64_t t = round_to_integer(m * powers_of_ten_1[17]);
 
+    // Digits are written with zeros in front to their full count, as the
+    // steps show them even where the divisions left m a little below 1.
     if (k <= 35) {
         // k + 1 integer digits after the extra one, then d decimals.
         const int places = k + 1 + d;
@@ -181,7 +190,6 @@ char* write_real(char* out, double value, int width, int d)
         if (negative)
             *p++ = '-';
         if (places < 18) {
-            // The digits shown: integer part, then d decimals.
             const std::uint64_t integer = divide_by_ten_to(shown, d);
             p = write_digits(p, integer, integer_digits);
             if (d > 0) {
