@@ -19,7 +19,11 @@ constexpr int last_real_decimals = 4;
 class LineText {
 public:
     void integer(std::int32_t value) { end_item(format_integer_into(end_, value, integer_width)); }
-    void real(double value, int decimals) { end_item(format_real_into(end_, value, real_width, decimals)); }
+    template <int Decimals>
+    void real(double value)
+    {
+        end_item(format_real_into<real_width, Decimals>(end_, value));
+    }
     void line_end()
     {
         end_[0] = '\r';
@@ -70,13 +74,13 @@ void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)
 {
     LineText line;
     line.integer(atom.leading);
-    line.real(atom.x, coordinate_decimals);
-    line.real(atom.y, coordinate_decimals);
-    line.real(atom.z, coordinate_decimals);
+    line.real<coordinate_decimals>(atom.x);
+    line.real<coordinate_decimals>(atom.y);
+    line.real<coordinate_decimals>(atom.z);
     if (layout == AtomLayout::bond_table) {
         for (std::int32_t bond : atom.bonds)
             line.integer(bond);
-        line.real(atom.last, last_real_decimals);
+        line.real<last_real_decimals>(atom.last);
     }
     line.line_end();
     line.write_to(file);

@@ -145,6 +145,11 @@ constexpr auto small_writers = small_writers_for(std::make_integer_sequence<int,
 // room for FieldText::capacity characters; returns the end.
 char* write_real(char* out, double value, int width, int d)
 {
+    const bool negative = std::signbit(value);
+    // Infinities and NaN have an exponent field of 2047, e = 1024.
+    if (const int e = binary_exponent(value); e < 7 && d <= small_max_decimals)
+        return small_writers[static_cast<std::size_t>(d)](out, value, e >= 4, negative, width);
+
     char* p = out;
     const auto pad_to = [&](int length) { p = write_blanks(p, std::max(width - length, 0)); };
     if (std::isnan(value) || std::isinf(value)) {
@@ -152,10 +157,6 @@ char* write_real(char* out, double value, int width, int d)
         pad_to(static_cast<int>(special.size()));
         return std::copy(special.begin(), special.end(), p);
     }
-
-    const bool negative = std::signbit(value);
-    if (const int e = binary_exponent(value); e < 7 && d <= small_max_decimals)
-        return small_writers[static_cast<std::size_t>(d)](out, value, e >= 4, negative, width);
 
     // Bring m into [1, 16) by powers of ten, k counting them: take e with
     // 2^e <= m < 2^(e+1) and n = 19728·e div 65536, divide by 10^n and
@@ -236,6 +237,18 @@ char* format_real_into(char* out, double value, int width, int decimals)
 {
     return write_real(out, value, std::min(width, FieldText::capacity), std::clamp(decimals, 0, max_decimals));
 }
+
+template <int Width, int Decimals>
+char* format_real_into(char* out, double value)
+{
+    static_assert(Width <= FieldText::capacity && Decimals <= small_max_decimals);
+    if (const int e = binary_exponent(value); e < 7)
+        return write_small_value<Decimals>(out, value, e >= 4, std::signbit(value), Width);
+    return write_real(out, value, Width, Decimals);
+}
+
+template char* format_real_into<12, 6>(char* out, double value);
+template char* format_real_into<12, 4>(char* out, double value);
 
 FieldText format_real(double value, int width, int decimals)
 {

@@ -108,8 +108,14 @@ std::string plain_integer_reading(std::string_view text, std::size_t end)
 
 std::string real_field(double value, int width, int decimals)
 {
-    const auto fast = geometry::format_real(value, width, decimals);
+    auto fast = geometry::format_real(value, width, decimals);
     const auto expected = reference::format_real(value, width, decimals);
+    // The atom lines' fields have entries of their own.
+    if (fast.view() == expected.view() && width == 12 && (decimals == 6 || decimals == 4)) {
+        char* const end = decimals == 6 ? geometry::format_real_into<12, 6>(fast.chars, value)
+                                        : geometry::format_real_into<12, 4>(fast.chars, value);
+        fast.size = static_cast<std::size_t>(end - fast.chars);
+    }
     if (fast.view() == expected.view())
         return "";
     char text[80];
