@@ -1,7 +1,6 @@
 #include "geometry/integer_field.h"
 
 #include "geometry/decimal_digits.h"
-#include "geometry/separators.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,11 +83,12 @@ IntegerParse parse_integer(std::string_view token)
 
 PlainInteger read_plain_integer(const char* text, const char* end)
 {
+    const auto digit_value = [](char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'0'}; };
     // 9 digits stay below 10^9 < 2^31: always in range.
     const char* p = text;
     std::uint32_t value = 0;
-    for (; p - text < 9 && *p >= '0' && *p <= '9'; ++p)
-        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+    for (unsigned digit; p - text < 9 && (digit = digit_value(*p)) < 10; ++p)
+        value = value * 10 + digit;
     if (p == text || p == end || !is_separator(*p))
         return {0, 0};
     return {static_cast<std::size_t>(p - text), static_cast<std::int32_t>(value)};

@@ -7,6 +7,7 @@
 //   format_integer(-5, 4)    -> "  -5"     format_integer(12345, 4) -> "12345"
 
 #include "geometry/field_text.h"
+#include "geometry/separators.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,15 @@ struct PlainInteger {
     std::int32_t value;  // as parse_integer reads those characters
 };
 PlainInteger read_plain_integer(const char* text, const char* end);
+
+// The same, inline for one digit, as most fields of bond tables hold.
+inline PlainInteger read_plain_integer_inline(const char* text, const char* end)
+{
+    if (const unsigned digit = unsigned{static_cast<unsigned char>(text[0])} - unsigned{'0'};
+        digit < 10 && text + 1 != end && is_separator(text[1]))
+        return {1, static_cast<std::int32_t>(digit)};
+    return read_plain_integer(text, end);
+}
 
 // Right-aligned in `width` with blanks; a longer number is written whole.
 FieldText format_integer(std::int32_t value, int width);

@@ -12,6 +12,9 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The value of a digit, 10 or more for any other character.
+unsigned digit_value(char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'0'}; }
+
 // Every mantissa digit, the point ignored, as one whole number built as
 // value × 10 + digit, each operation rounded to extended precision.
 //
@@ -134,12 +137,15 @@ PlainReal read_plain_real(const char* text, const char* end)
     const char* const first = p;
     // Wraps past 19 digits, but such a token is not read here.
     std::uint64_t digits = 0;
-    for (; is_digit(*p); ++p)
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    const auto gather = [&] {
+        for (unsigned digit; (digit = digit_value(*p)) < 10; ++p)
+            digits = digits * 10 + digit;
+    };
+    gather();
     const char* const point = p;
     if (*p == '.') {
-        for (++p; is_digit(*p); ++p)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+        gather();
     }
     const bool has_point = p != point;
     const auto count = p - first - has_point;

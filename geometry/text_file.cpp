@@ -221,23 +221,25 @@ bool TextFile::at_end()
 
 bool TextFile::skip_separators()
 {
-    const char* p = buffer_.data() + position_;
+    const char* const data = buffer_.data();
+    const char* p = data + position_;
+    // Blanks first: nearly every separator is one.
     for (;;) {
-        // Blanks first: nearly every separator is one.
-        for (;;) {
-            while (*p == ' ')
-                ++p;
-            if (!is_separator(*p) || *p == ctrl_z)
-                break;
+        while (*p == ' ')
             ++p;
-        }
-        position_ = static_cast<std::size_t>(p - buffer_.data());
-        if (position_ < filled_)
-            return *p != ctrl_z;
-        if (!fill())
-            return false;
-        p = buffer_.data();
+        if (!is_separator(*p) || *p == ctrl_z)
+            break;
+        ++p;
     }
+    position_ = static_cast<std::size_t>(p - data);
+    if (position_ < filled_)
+        return *p != ctrl_z;
+    return skip_separators_in_next_block();
+}
+
+bool TextFile::skip_separators_in_next_block()
+{
+    return fill() && skip_separators();
 }
 
 std::string_view TextFile::collect_token(char* token, std::size_t limit)
@@ -267,10 +269,15 @@ std::int32_t TextFile::read_integer()
     if (!skip_separators())
         return 0;
     const char* const data = buffer_.data();
-    if (const PlainInteger plain = read_plain_integer(data + position_, data + filled_); plain.length != 0) {
+    if (const PlainInteger plain = read_plain_integer_inline(data + position_, data + filled_); plain.length != 0) {
         position_ += plain.length;
         return plain.value;
     }
+    return read_integer_token();
+}
+
+std::int32_t TextFile::read_integer_token()
+{
     char token[integer_token_limit];
     IntegerParse parsed = parse_integer(collect_token(token, integer_token_limit));
     if (!parsed.ok)
@@ -287,6 +294,11 @@ double TextFile::read_real()
         position_ += plain.length;
         return plain.value;
     }
+    return read_real_token();
+}
+
+double TextFile::read_real_token()
+{
     char token[real_token_limit];
     RealParse parsed = parse_real(collect_token(token, real_token_limit));
     switch (parsed.status) {

@@ -86,6 +86,11 @@ private:
     // The token at the position, at most `limit` characters, where it
     // stands or gathered in `token`.
     std::string_view collect_token(char* token, std::size_t limit);
+    // The uncommon cases, apart so that the common ones stay short: a
+    // block's end, a token not of the common shapes.
+    [[gnu::cold]] bool skip_separators_in_next_block();
+    [[gnu::cold]] std::int32_t read_integer_token();
+    [[gnu::cold]] double read_real_token();
     bool write_item(std::string_view item);  // false when a write failed
     bool flush();
     void release() noexcept;

@@ -94,7 +94,7 @@ std::string plain_real_reading(std::string_view text, std::size_t end)
 std::string plain_integer_reading(std::string_view text, std::size_t end)
 {
     const std::string block = block_of(text, end);
-    const geometry::PlainInteger plain = geometry::read_plain_integer(block.data(), block.data() + end);
+    const geometry::PlainInteger plain = geometry::read_plain_integer_inline(block.data(), block.data() + end);
     if (plain.length == 0)
         return "";
     const std::size_t length = token_length(block, end);

@@ -91,7 +91,7 @@ TEST(PlainTokensAgainstReference, CoverTheCommonShapes)
     }
     for (const char* token : {"0", "7", "123456789"}) {
         const std::string block = std::string(token) + "\t\x1a";
-        EXPECT_EQ(geometry::read_plain_integer(block.data(), block.data() + block.size() - 1).length,
+        EXPECT_EQ(geometry::read_plain_integer_inline(block.data(), block.data() + block.size() - 1).length,
                   std::strlen(token))
             << token;
     }
