@@ -14,11 +14,40 @@ constexpr int real_width = 12;
 constexpr int coordinate_decimals = 6;
 constexpr int last_real_decimals = 4;
 
-// The fields of one line, each where the one before it ended, and the end
-// of each: the items the file writes.
+// Each field needs FieldText::capacity characters of room, whatever it
+// writes: 12 fields and the line end.
+constexpr std::size_t line_room = 13 * FieldText::capacity;
+
+// The fields of one line, each where the one before it ended, written in
+// place in the output's block.
+class LineInPlace {
+public:
+    explicit LineInPlace(char* start) : end_(start) {}
+
+    void integer(std::int32_t value) { end_ = format_integer_into<integer_width>(end_, value); }
+    template <int Decimals>
+    void real(double value)
+    {
+        end_ = format_real_into<real_width, Decimals>(end_, value);
+    }
+    void line_end()
+    {
+        end_[0] = '\r';
+        end_[1] = '\n';
+        end_ += 2;
+    }
+
+    const char* end() const { return end_; }
+
+private:
+    char* end_;
+};
+
+// The same on the stack, with the end of each field: the items the file
+// writes one by one where the line fills its block.
 class LineText {
 public:
-    void integer(std::int32_t value) { end_item(format_integer_into(end_, value, integer_width)); }
+    void integer(std::int32_t value) { end_item(format_integer_into<integer_width>(end_, value)); }
     template <int Decimals>
     void real(double value)
     {
@@ -43,14 +72,27 @@ private:
         item_ends_[items_++] = static_cast<std::uint16_t>(end_ - chars_);
     }
 
-    // 12 fields and the line end; each field needs FieldText::capacity
-    // characters of room.
     static constexpr std::size_t max_items = 13;
-    char chars_[max_items * FieldText::capacity];
+    char chars_[line_room];
     char* end_ = chars_;
     std::uint16_t item_ends_[max_items];
     std::size_t items_ = 0;
 };
+
+template <typename Line>
+void put_atom(Line& line, AtomLayout layout, const AtomRecord& atom)
+{
+    line.integer(atom.leading);
+    line.template real<coordinate_decimals>(atom.x);
+    line.template real<coordinate_decimals>(atom.y);
+    line.template real<coordinate_decimals>(atom.z);
+    if (layout == AtomLayout::bond_table) {
+        for (std::int32_t bond : atom.bonds)
+            line.integer(bond);
+        line.template real<last_real_decimals>(atom.last);
+    }
+    line.line_end();
+}
 
 }  // namespace
 
@@ -72,17 +114,14 @@ AtomRecord read_atom(TextFile& file, AtomLayout layout)
 
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)
 {
-    LineText line;
-    line.integer(atom.leading);
-    line.real<coordinate_decimals>(atom.x);
-    line.real<coordinate_decimals>(atom.y);
-    line.real<coordinate_decimals>(atom.z);
-    if (layout == AtomLayout::bond_table) {
-        for (std::int32_t bond : atom.bonds)
-            line.integer(bond);
-        line.real<last_real_decimals>(atom.last);
+    if (char* room = file.room_in_place(line_room)) {
+        LineInPlace line(room);
+        put_atom(line, layout, atom);
+        file.end_in_place(line.end());
+        return;
     }
-    line.line_end();
+    LineText line;
+    put_atom(line, layout, atom);
     line.write_to(file);
 }
 

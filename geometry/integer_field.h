@@ -6,11 +6,13 @@
 //   parse_integer("3.0")  -> malformed
 //   format_integer(-5, 4)    -> "  -5"     format_integer(12345, 4) -> "12345"
 
+#include "geometry/decimal_digits.h"
 #include "geometry/field_text.h"
 #include "geometry/separators.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace geometry {
@@ -46,5 +48,21 @@ FieldText format_integer(std::int32_t value, int width);
 // The same text at `out`, which has room for FieldText::capacity characters;
 // returns its end.
 char* format_integer_into(char* out, std::int32_t value, int width);
+
+// The same for a width known in advance, from 2 to 16: the fields of bond
+// tables, 0 to 99, inline. The blanks go in one store, then two
+// characters: a digit pair, its leading 0 a blank below 10.
+template <int Width>
+char* format_integer_into(char* out, std::int32_t value)
+{
+    static_assert(Width >= 2 && Width <= 16);
+    if (static_cast<std::uint32_t>(value) >= 100)
+        return format_integer_into(out, value, Width);
+    char* const end = write_blanks(out, Width);
+    std::memcpy(end - 2, digit_pairs + 2 * value, 2);
+    if (value < 10)
+        end[-2] = ' ';
+    return end;
+}
 
 }  // namespace geometry

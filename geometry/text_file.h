@@ -69,6 +69,16 @@ public:
     // it, written as write_text would write them one after another: when a
     // block write fails, only the rest of the item it failed in is dropped.
     void write_items(std::string_view text, std::span<const std::uint16_t> item_ends);
+    // Room for up to `size` characters written in place at the end of the
+    // block, then ended with end_in_place(), or nullptr. There is room when
+    // the block has more than `size` characters left: then no write in it
+    // fills the block, and the characters go in as write_text would put
+    // them, item by item.
+    char* room_in_place(std::size_t size)
+    {
+        return mode_ == Mode::writing && block_size_ - position_ > size ? buffer_.data() + position_ : nullptr;
+    }
+    void end_in_place(const char* end) { position_ = static_cast<std::size_t>(end - buffer_.data()); }
     void write_integer(std::int32_t value, int width);
     void write_real(double value, int width, int decimals);
     void write_line_end();

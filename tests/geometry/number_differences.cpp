@@ -125,8 +125,11 @@ std::string real_field(double value, int width, int decimals)
 
 std::string integer_field(std::int32_t value, int width)
 {
-    const auto fast = geometry::format_integer(value, width);
+    auto fast = geometry::format_integer(value, width);
     const auto expected = reference::format_integer(value, width);
+    // The atom lines' width has an entry of its own.
+    if (fast.view() == expected.view() && width == 4)
+        fast.size = static_cast<std::size_t>(geometry::format_integer_into<4>(fast.chars, value) - fast.chars);
     if (fast.view() == expected.view())
         return "";
     return std::to_string(value) + " in " + std::to_string(width) + ": " + quoted(fast.view()) + ", reference "

@@ -24,6 +24,7 @@ std::string plain_integer_reading(std::string_view text, std::size_t end);
 
 // Width 12 with 6 or 4 decimals holds the atom lines' entries too.
 std::string real_field(double value, int width, int decimals);
+// Width 4 holds the atom lines' entry too.
 std::string integer_field(std::int32_t value, int width);
 
 }  // namespace number_differences
