@@ -221,26 +221,26 @@ bool TextFile::at_end()
 
 bool TextFile::skip_separators()
 {
-    const char* const data = buffer_.data();
-    const char* p = data + position_;
-    // Blanks first: nearly every separator is one.
     for (;;) {
-        while (*p == ' ')
+        const char* const data = buffer_.data();
+        const char* p = data + position_;
+        // Blanks first: nearly every separator is one.
+        for (;;) {
+            while (*p == ' ')
+                ++p;
+            if (!is_separator(*p) || *p == ctrl_z)
+                break;
             ++p;
-        if (!is_separator(*p) || *p == ctrl_z)
-            break;
-        ++p;
+        }
+        position_ = static_cast<std::size_t>(p - data);
+        if (position_ < filled_)
+            return *p != ctrl_z;
+        if (!next_block())
+            return false;
     }
-    position_ = static_cast<std::size_t>(p - data);
-    if (position_ < filled_)
-        return *p != ctrl_z;
-    return skip_separators_in_next_block();
 }
 
-bool TextFile::skip_separators_in_next_block()
-{
-    return fill() && skip_separators();
-}
+bool TextFile::next_block() { return fill(); }
 
 std::string_view TextFile::collect_token(char* token, std::size_t limit)
 {

@@ -98,7 +98,7 @@ private:
     std::string_view collect_token(char* token, std::size_t limit);
     // The uncommon cases, apart so that the common ones stay short: a
     // block's end, a token not of the common shapes.
-    [[gnu::cold]] bool skip_separators_in_next_block();
+    [[gnu::cold]] bool next_block();
     [[gnu::cold]] std::int32_t read_integer_token();
     [[gnu::cold]] double read_real_token();
     bool write_item(std::string_view item);  // false when a write failed

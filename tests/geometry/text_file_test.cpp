@@ -116,6 +116,19 @@ TEST(TextFileBlocks, FieldsAreTheSameWhereverTheBlocksEnd)
         EXPECT_EQ(reads(block), whole) << block;
 }
 
+// Separators in a run across many blocks, as a damaged file may hold.
+TEST(TextFileBlocks, ALongRunOfSeparators)
+{
+    TempFolder folder;
+    const std::string path = folder / "in.geom";
+    write_file(path, std::string(4'000'000, ' ') + "\r\n\t 7");
+    geometry::status_query();
+    geometry::TextFile file{16};
+    file.open_for_reading(path);
+    EXPECT_EQ(file.read_integer(), 7);
+    EXPECT_EQ(geometry::status_query(), 0);
+}
+
 // The line of the first failure counts every line feed before it, in
 // every block read before.
 TEST(TextFileBlocks, FirstFailureNamesItsLine)
