@@ -42,41 +42,34 @@ IntegerParse parse_hex(std::string_view digits)
 
 IntegerParse parse_decimal(std::string_view token)
 {
-    const char* p = token.data();
-    const char* const end = p + token.size();
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+        negative = token[0] == '-';
+        token.remove_prefix(1);
     }
-    if (p == end)
+    if (token.empty())
         return malformed;
-    constexpr std::uint64_t limit = 2147483648;  // |INT32_MIN|
-    std::uint64_t magnitude = 0;
-    for (; p != end; ++p) {
-        const auto digit = static_cast<unsigned char>(*p - '0');
-        if (digit > 9)
+    constexpr std::int64_t limit = 2147483648;  // |INT32_MIN|
+    std::int64_t magnitude = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9')
             return malformed;
-        magnitude = magnitude * 10 + digit;
+        magnitude = magnitude * 10 + (c - '0');
         if (magnitude > limit)
             return malformed;
     }
     if (!negative && magnitude == limit)
         return malformed;
-    const auto value = static_cast<std::uint32_t>(magnitude);
-    return {static_cast<std::int32_t>(negative ? 0u - value : value), true};
+    return {static_cast<std::int32_t>(negative ? -magnitude : magnitude), true};
 }
 
 }  // namespace
 
 IntegerParse parse_integer(std::string_view token)
 {
-    if (token.empty())
-        return malformed;
-    const char first = token[0];
-    if (first == '$' || first == 'x' || first == 'X')
+    if (token.starts_with('$') || token.starts_with('x') || token.starts_with('X'))
         return parse_hex(token.substr(1));
-    if (first == '0' && token.size() > 1 && (token[1] == 'x' || token[1] == 'X'))
+    if (token.starts_with("0x") || token.starts_with("0X"))
         return parse_hex(token.substr(2));
     return parse_decimal(token);
 }
@@ -96,16 +89,6 @@ PlainInteger read_plain_integer(const char* text, const char* end)
 
 char* format_integer_into(char* out, std::int32_t value, int width)
 {
-    // The fields of bond tables: 0 to 99 in a width of 2 to 16, the blanks
-    // in one store, then two characters: a digit pair, its leading 0 a
-    // blank below 10.
-    if (static_cast<std::uint32_t>(value) < 100 && width >= 2 && width <= 16) {
-        char* const end = write_blanks(out, width);
-        std::memcpy(end - 2, digit_pairs + 2 * value, 2);
-        if (value < 10)
-            end[-2] = ' ';
-        return end;
-    }
     const bool negative = value < 0;
     const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     int digits = 1;
