@@ -1,5 +1,11 @@
 #include "geometry/atom_line.h"
 
+#include "geometry/field_text.h"
+#include "geometry/integer_field.h"
+#include "geometry/real_writing.h"
+
+#include <cstddef>
+
 namespace geometry {
 
 namespace {
@@ -7,6 +13,87 @@ constexpr int integer_width = 4;
 constexpr int real_width = 12;
 constexpr int coordinate_decimals = 6;
 constexpr int last_real_decimals = 4;
+
+// Each field needs FieldText::capacity characters of room, whatever it
+// writes: 12 fields and the line end.
+constexpr std::size_t line_room = 13 * FieldText::capacity;
+
+// The fields of one line, each where the one before it ended, written in
+// place in the output's block.
+class LineInPlace {
+public:
+    explicit LineInPlace(char* start) : end_(start) {}
+
+    void integer(std::int32_t value) { end_ = format_integer_into<integer_width>(end_, value); }
+    template <int Decimals>
+    void real(double value)
+    {
+        end_ = format_real_into<real_width, Decimals>(end_, value);
+    }
+    void line_end()
+    {
+        end_[0] = '\r';
+        end_[1] = '\n';
+        end_ += 2;
+    }
+
+    const char* end() const { return end_; }
+
+private:
+    char* end_;
+};
+
+// The same on the stack, with the end of each field: the items the file
+// writes one by one where the line fills its block.
+class LineText {
+public:
+    void integer(std::int32_t value) { end_item(format_integer_into<integer_width>(end_, value)); }
+    template <int Decimals>
+    void real(double value)
+    {
+        end_item(format_real_into<real_width, Decimals>(end_, value));
+    }
+    void line_end()
+    {
+        end_[0] = '\r';
+        end_[1] = '\n';
+        end_item(end_ + 2);
+    }
+
+    void write_to(TextFile& file) const
+    {
+        file.write_items({chars_, static_cast<std::size_t>(end_ - chars_)}, {item_ends_, items_});
+    }
+
+private:
+    void end_item(char* end)
+    {
+        end_ = end;
+        item_ends_[items_++] = static_cast<std::uint16_t>(end_ - chars_);
+    }
+
+    static constexpr std::size_t max_items = 13;
+    char chars_[line_room];
+    char* end_ = chars_;
+    std::uint16_t item_ends_[max_items];
+    std::size_t items_ = 0;
+};
+
+template <typename Line>
+void put_atom(Line& line, AtomLayout layout, const AtomRecord& atom)
+{
+    line.integer(atom.leading);
+    line.template real<coordinate_decimals>(atom.x);
+    line.template real<coordinate_decimals>(atom.y);
+    line.template real<coordinate_decimals>(atom.z);
+    if (layout == AtomLayout::bond_table) {
+        for (std::int32_t bond : atom.bonds)
+            line.integer(bond);
+        line.template real<last_real_decimals>(atom.last);
+    }
+    line.line_end();
+}
+
 }  // namespace
 
 AtomRecord read_atom(TextFile& file, AtomLayout layout)
@@ -27,16 +114,15 @@ AtomRecord read_atom(TextFile& file, AtomLayout layout)
 
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)
 {
-    file.write_integer(atom.leading, integer_width);
-    file.write_real(atom.x, real_width, coordinate_decimals);
-    file.write_real(atom.y, real_width, coordinate_decimals);
-    file.write_real(atom.z, real_width, coordinate_decimals);
-    if (layout == AtomLayout::bond_table) {
-        for (std::int32_t bond : atom.bonds)
-            file.write_integer(bond, integer_width);
-        file.write_real(atom.last, real_width, last_real_decimals);
+    if (char* room = file.room_in_place(line_room)) {
+        LineInPlace line(room);
+        put_atom(line, layout, atom);
+        file.end_in_place(line.end());
+        return;
     }
-    file.write_line_end();
+    LineText line;
+    put_atom(line, layout, atom);
+    line.write_to(file);
 }
 
 }  // namespace geometry

@@ -3,6 +3,7 @@
 // allocates nothing.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace geometry {
@@ -16,5 +17,18 @@ struct FieldText {
 
     std::string_view view() const { return {chars, size}; }
 };
+
+// Writes `count` (0 to FieldText::capacity) blanks at the start of a field,
+// `out`, which has room for FieldText::capacity characters; returns their
+// end. Up to 16 go in one fixed-size store, whose blanks beyond `count` the
+// rest of the field overwrites.
+inline char* write_blanks(char* out, int count)
+{
+    if (count <= 16)
+        std::memcpy(out, "                ", 16);
+    else
+        std::memset(out, ' ', static_cast<std::size_t>(count));
+    return out + count;
+}
 
 }  // namespace geometry

@@ -1,5 +1,7 @@
 #include "geometry/integer_field.h"
 
+#include "geometry/decimal_digits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -72,24 +74,37 @@ IntegerParse parse_integer(std::string_view token)
     return parse_decimal(token);
 }
 
+PlainInteger read_plain_integer(const char* text, const char* end)
+{
+    const auto digit_value = [](char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'0'}; };
+    // 9 digits stay below 10^9 < 2^31: always in range.
+    const char* p = text;
+    std::uint32_t value = 0;
+    for (unsigned digit; p - text < 9 && (digit = digit_value(*p)) < 10; ++p)
+        value = value * 10 + digit;
+    if (p == text || p == end || !is_separator(*p))
+        return {0, 0};
+    return {static_cast<std::size_t>(p - text), static_cast<std::int32_t>(value)};
+}
+
+char* format_integer_into(char* out, std::int32_t value, int width)
+{
+    const bool negative = value < 0;
+    const std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    int digits = 1;
+    while (digits < 10 && magnitude >= ten_to[digits])
+        ++digits;
+    const int length = negative + digits;
+    char* p = write_blanks(out, std::clamp(width, length, FieldText::capacity) - length);
+    if (negative)
+        *p++ = '-';
+    return write_digits(p, magnitude, digits);
+}
+
 FieldText format_integer(std::int32_t value, int width)
 {
-    // Digits from the right into a buffer wide enough for -2147483648.
-    char digits[11];
-    char* first = digits + sizeof digits;
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--first = '-';
-    const auto length = static_cast<int>(digits + sizeof digits - first);
-    const int padding = std::clamp(width, length, FieldText::capacity) - length;
     FieldText text;
-    std::memset(text.chars, ' ', static_cast<std::size_t>(padding));
-    std::memcpy(text.chars + padding, first, static_cast<std::size_t>(length));
-    text.size = static_cast<std::size_t>(padding + length);
+    text.size = static_cast<std::size_t>(format_integer_into(text.chars, value, width) - text.chars);
     return text;
 }
 

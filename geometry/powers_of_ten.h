@@ -8,6 +8,7 @@
 
 #include "platform/extended_precision.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace geometry {
@@ -31,5 +32,17 @@ struct Scaled {
 // value) or 0 (negative exponent), neither counted as overflow.
 // value must not be negative: callers apply their sign afterwards.
 Scaled scale_by_power_of_ten(long double value, std::int64_t exponent);
+
+// The same for |exponent| < 32, the scale of nearly every real in a geometry
+// file, inline: there the second and third factors are 10^0 = 1, steps that
+// change nothing, and only 10^|exponent| is applied (none for 0).
+inline Scaled scale_by_small_power_of_ten(long double value, std::int32_t exponent)
+{
+    if (exponent > 0)
+        value *= powers_of_ten_1[exponent];
+    else if (exponent < 0)
+        value /= powers_of_ten_1[-exponent];
+    return {value, std::isinf(value)};
+}
 
 }  // namespace geometry

@@ -1,6 +1,7 @@
 #include "geometry/real_reading.h"
 
 #include "geometry/powers_of_ten.h"
+#include "geometry/separators.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,65 +12,151 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+// The value of a digit, 10 or more for any other character.
+unsigned digit_value(char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'0'}; }
 
-RealParse parse_real(std::string_view token)
+// Every mantissa digit, the point ignored, as one whole number built as
+// value × 10 + digit, each operation rounded to extended precision.
+//
+// An extended value holds every integer below 2^64 exactly, so while the
+// number stays below 2^64 neither operation rounds, and an integer gathers
+// the same value. From the digit that would take it to 2^64 or beyond, the
+// operations can round (twice per digit), so they go on in extended
+// precision from the exact value reached.
+class Mantissa {
+public:
+    void add(char c)
+    {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (!extended_) {
+            // Below floor((2^64 - 1) / 10), value × 10 + 9 < 2^64.
+            if (exact_ < exact_limit) {
+                exact_ = exact_ * 10 + digit;
+                return;
+            }
+            extended_ = true;
+            value_ = static_cast<long double>(exact_);
+        }
+        value_ = value_ * 10 + digit;
+    }
+
+    long double value() const { return extended_ ? value_ : static_cast<long double>(exact_); }
+
+private:
+    static constexpr std::uint64_t exact_limit = 1844674407370955161u;
+    static_assert(exact_limit == UINT64_MAX / 10 && (exact_limit - 1) * 10 + 9 < UINT64_MAX);
+
+    std::uint64_t exact_ = 0;
+    long double value_ = 0;
+    bool extended_ = false;
+};
+
+// The mantissa of a token of at most 19 characters: at most 19 digits, a
+// number below 10^19 < 2^64, so every step is exact and no test is needed.
+class ShortMantissa {
+public:
+    void add(char c) { exact_ = exact_ * 10 + static_cast<unsigned>(c - '0'); }
+    long double value() const { return static_cast<long double>(exact_); }
+
+private:
+    std::uint64_t exact_ = 0;
+};
+
+template <typename Digits>
+RealParse parse(std::string_view token)
 {
-    std::size_t i = 0;
-    const auto at = [&](std::size_t j) { return j < token.size() ? token[j] : '\0'; };
+    const char* p = token.data();
+    const char* const end = p + token.size();
 
     bool negative = false;
-    if (at(i) == '+' || at(i) == '-') {
-        negative = at(i) == '-';
-        ++i;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    const std::size_t body = i;
+    const char* const body = p;
 
-    // Every mantissa digit, the point ignored, as one whole number. Each
-    // step is exact while the number stays below 2^64. (Gathering the first
-    // 18 digits in an integer instead was measured slower.)
-    long double digits = 0.0L;
+    Digits digits;
     // The scale is a signed 32-bit number that wraps on overflow.
     std::uint32_t fraction_digits = 0;
     const auto malformed = [&] {
-        return RealParse{static_cast<double>(digits), RealParse::Status::malformed};
+        return RealParse{static_cast<double>(digits.value()), RealParse::Status::malformed};
     };
 
-    while (is_digit(at(i)))
-        digits = digits * 10 + (token[i++] - '0');
-    if (at(i) == '.') {
-        ++i;
-        for (; is_digit(at(i)); ++i, ++fraction_digits)
-            digits = digits * 10 + (token[i] - '0');
+    for (; p != end && is_digit(*p); ++p)
+        digits.add(*p);
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p != end && is_digit(*p); ++p)
+            digits.add(*p);
+        fraction_digits = static_cast<std::uint32_t>(p - fraction);
     }
 
     std::uint32_t exponent = 0;
-    if (at(i) == 'E' || at(i) == 'e') {
-        ++i;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
         bool exponent_negative = false;
-        if (at(i) == '+' || at(i) == '-') {
-            exponent_negative = at(i) == '-';
-            ++i;
+        if (p != end && (*p == '+' || *p == '-')) {
+            exponent_negative = *p == '-';
+            ++p;
         }
-        if (!is_digit(at(i)))
+        if (p == end || !is_digit(*p))
             return malformed();
-        for (; is_digit(at(i)); ++i)
-            exponent = exponent * 10 + static_cast<std::uint32_t>(token[i] - '0');
+        for (; p != end && is_digit(*p); ++p)
+            exponent = exponent * 10 + static_cast<std::uint32_t>(*p - '0');
         if (exponent_negative)
             exponent = 0 - exponent;
     }
-    if (i == body || i != token.size())
+    if (p == body || p != end)
         return malformed();
 
+    const long double whole = digits.value();
     const auto scale = static_cast<std::int32_t>(exponent - fraction_digits);
-    const Scaled scaled = scale_by_power_of_ten(digits, scale);
+    const Scaled scaled = scale > -32 && scale < 32 ? scale_by_small_power_of_ten(whole, scale)
+                                                    : scale_by_power_of_ten(whole, scale);
     const long double magnitude = negative ? -scaled.value : scaled.value;
     const double value = static_cast<double>(magnitude);
     // Rounding to double overflows only when a finite extended value becomes
     // infinite; an infinity from a scale of 5120 or more is a valid reading.
-    if (std::isinf(digits) || scaled.overflow || (std::isinf(value) && !std::isinf(magnitude)))
+    if (std::isinf(whole) || scaled.overflow || (std::isinf(value) && !std::isinf(magnitude)))
         return {value, RealParse::Status::overflow};
     return {value, RealParse::Status::ok};
+}
+
+}  // namespace
+
+RealParse parse_real(std::string_view token)
+{
+    return token.size() <= 19 ? parse<ShortMantissa>(token) : parse<Mantissa>(token);
+}
+
+PlainReal read_plain_real(const char* text, const char* end)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    const char* const first = p;
+    // Wraps past 19 digits, but such a token is not read here.
+    std::uint64_t digits = 0;
+    const auto gather = [&] {
+        for (unsigned digit; (digit = digit_value(*p)) < 10; ++p)
+            digits = digits * 10 + digit;
+    };
+    gather();
+    const char* const point = p;
+    if (*p == '.') {
+        ++p;
+        gather();
+    }
+    const bool has_point = p != point;
+    const auto count = p - first - has_point;
+    if (p == end || !is_separator(*p) || count < 1 || count > 19)
+        return {0, 0};
+    // parse_real's steps for this token: the digits' exact value (below
+    // 10^19 < 2^64), one step by 10^(fraction digits), fewer than 32, the
+    // sign, rounding to double; below 10^19 nothing overflows.
+    const auto fraction_digits = static_cast<std::int32_t>(p - point - has_point);
+    const long double magnitude = scale_by_small_power_of_ten(static_cast<long double>(digits), -fraction_digits).value;
+    return {static_cast<std::size_t>(p - text), static_cast<double>(negative ? -magnitude : magnitude)};
 }
 
 }  // namespace geometry

@@ -17,4 +17,15 @@ inline constexpr int max_decimals = FieldText::capacity - 39;
 
 FieldText format_real(double value, int width, int decimals);
 
+// The same text at `out`, which has room for FieldText::capacity characters;
+// returns its end.
+char* format_real_into(char* out, double value, int width, int decimals);
+
+// The same for a width and decimals known in advance: those of atom lines,
+// 12 with 6 and 12 with 4.
+template <int Width, int Decimals>
+char* format_real_into(char* out, double value);
+extern template char* format_real_into<12, 6>(char* out, double value);
+extern template char* format_real_into<12, 4>(char* out, double value);
+
 }  // namespace geometry

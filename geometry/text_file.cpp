@@ -4,6 +4,7 @@
 #include "geometry/io_status.h"
 #include "geometry/real_reading.h"
 #include "geometry/real_writing.h"
+#include "geometry/separators.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -15,6 +16,22 @@ namespace {
 
 constexpr int separator_limit = 32;  // codes 0 to 32 separate fields
 
+std::int64_t count_line_feeds(const char* begin, const char* end)
+{
+    // Sums of up to 255 in one byte each, which the compiler makes
+    // byte-wide vector additions of 16 bytes at a time.
+    std::int64_t count = 0;
+    while (begin != end) {
+        const auto n = std::min<std::ptrdiff_t>(end - begin, 255);
+        unsigned char line_feeds = 0;
+        for (std::ptrdiff_t i = 0; i < n; ++i)
+            line_feeds = static_cast<unsigned char>(line_feeds + (begin[i] == '\n'));
+        count += line_feeds;
+        begin += n;
+    }
+    return count;
+}
+
 // Open, create and close end here: any failure recorded by then, whatever
 // set it, is raised once and cleared.
 void raise_pending_status()
@@ -25,7 +42,10 @@ void raise_pending_status()
 
 }  // namespace
 
-TextFile::TextFile(std::size_t block_size) : buffer_(std::max<std::size_t>(block_size, 1)) {}
+TextFile::TextFile(std::size_t block_size)
+    : block_size_(std::max<std::size_t>(block_size, 1)), buffer_(block_size_ + 1, ctrl_z)
+{
+}
 
 TextFile::~TextFile() { release(); }
 
@@ -80,6 +100,7 @@ void TextFile::start(int open_code, Mode mode)
         mode_ = mode;
     }
     position_ = filled_ = 0;
+    buffer_[0] = ctrl_z;
     lines_before_block_ = 0;
     bytes_read_ = 0;
     size_ = mode_ == Mode::reading ? file_.size() : -1;
@@ -118,7 +139,7 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
     first_failure_ = {code, item, 0};
     if (mode_ == Mode::reading) {
         const char* begin = buffer_.data();
-        first_failure_.line = lines_before_block_ + std::count(begin, begin + position_, '\n') + 1;
+        first_failure_.line = lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
     }
 }
 
@@ -126,16 +147,19 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
 
 bool TextFile::fill()
 {
-    lines_before_block_ += std::count(buffer_.data(), buffer_.data() + filled_, '\n');
+    lines_before_block_ += count_line_feeds(buffer_.data(), buffer_.data() + filled_);
     position_ = filled_ = 0;
+    buffer_[0] = ctrl_z;
     if (mode_ != Mode::reading)
         return false;
     std::size_t got = 0;
-    if (int code = file_.read(buffer_.data(), buffer_.size(), got)) {
+    const int code = file_.read(buffer_.data(), block_size_, got);
+    filled_ = code == 0 ? got : 0;
+    buffer_[filled_] = ctrl_z;
+    if (code != 0) {
         fail(code, Failure::Item::block);
         return false;  // delivers the end of input; the next read asks again
     }
-    filled_ = got;
     bytes_read_ += static_cast<std::int64_t>(got);
     if (progress_ && got > 0 && !progress_->carry_on(bytes_read_, size_))
         throw Cancelled{};
@@ -181,14 +205,15 @@ bool TextFile::copy_line_to(TextFile& output, LineTap* tap)
 void TextFile::skip_line()
 {
     while (position_ < filled_ || fill()) {
-        for (; position_ < filled_; ++position_) {
-            char c = buffer_[position_];
-            if (c == ctrl_z)
-                return;
-            if (c == '\n') {
+        const char* const data = buffer_.data();
+        const char* p = data + position_;
+        while (*p != '\n' && *p != ctrl_z)
+            ++p;
+        position_ = static_cast<std::size_t>(p - data);
+        if (position_ < filled_) {
+            if (*p == '\n')
                 ++position_;
-                return;
-            }
+            return;  // at a Ctrl-Z of the data, which stays unread
         }
     }
 }
@@ -199,27 +224,39 @@ bool TextFile::at_end()
     return c == end_of_input || c == ctrl_z;
 }
 
-std::string_view TextFile::read_token(char* token, std::size_t limit)
+bool TextFile::skip_separators()
 {
     for (;;) {
-        if (position_ == filled_ && !fill())
-            return {};
-        const char c = buffer_[position_];
-        if (c == ctrl_z)
-            return {};
-        if (static_cast<unsigned char>(c) > separator_limit)
-            break;
-        ++position_;
+        const char* const data = buffer_.data();
+        const char* p = data + position_;
+        // Blanks first: nearly every separator is one.
+        for (;;) {
+            while (*p == ' ')
+                ++p;
+            if (!is_separator(*p) || *p == ctrl_z)
+                break;
+            ++p;
+        }
+        position_ = static_cast<std::size_t>(p - data);
+        if (position_ < filled_)
+            return *p != ctrl_z;
+        if (!next_block())
+            return false;
     }
+}
+
+bool TextFile::next_block() { return fill(); }
+
+std::string_view TextFile::collect_token(char* token, std::size_t limit)
+{
     // Most tokens lie within the block and are parsed where they stand;
     // one that runs to the block's end is gathered across blocks.
-    const char* begin = buffer_.data() + position_;
-    const std::size_t available = std::min(limit, filled_ - position_);
+    const char* const begin = buffer_.data() + position_;
     std::size_t length = 0;
-    while (length < available && static_cast<unsigned char>(begin[length]) > separator_limit)
+    while (length < limit && !is_separator(begin[length]))
         ++length;
     position_ += length;
-    if (length < available || length == limit)
+    if (position_ < filled_ || length == limit)
         return {begin, length};
     std::memcpy(token, begin, length);
     while (length < limit) {
@@ -234,11 +271,20 @@ std::string_view TextFile::read_token(char* token, std::size_t limit)
 
 std::int32_t TextFile::read_integer()
 {
-    char token[integer_token_limit];
-    std::string_view text = read_token(token, integer_token_limit);
-    if (text.empty())
+    if (!skip_separators())
         return 0;
-    IntegerParse parsed = parse_integer(text);
+    const char* const data = buffer_.data();
+    if (const PlainInteger plain = read_plain_integer_inline(data + position_, data + filled_); plain.length != 0) {
+        position_ += plain.length;
+        return plain.value;
+    }
+    return read_integer_token();
+}
+
+std::int32_t TextFile::read_integer_token()
+{
+    char token[integer_token_limit];
+    IntegerParse parsed = parse_integer(collect_token(token, integer_token_limit));
     if (!parsed.ok)
         fail(platform::code::invalid_numeric_input, Failure::Item::integer);
     return parsed.value;
@@ -246,11 +292,20 @@ std::int32_t TextFile::read_integer()
 
 double TextFile::read_real()
 {
-    char token[real_token_limit];
-    std::string_view text = read_token(token, real_token_limit);
-    if (text.empty())
+    if (!skip_separators())
         return 0.0;
-    RealParse parsed = parse_real(text);
+    const char* const data = buffer_.data();
+    if (const PlainReal plain = read_plain_real(data + position_, data + filled_); plain.length != 0) {
+        position_ += plain.length;
+        return plain.value;
+    }
+    return read_real_token();
+}
+
+double TextFile::read_real_token()
+{
+    char token[real_token_limit];
+    RealParse parsed = parse_real(collect_token(token, real_token_limit));
     switch (parsed.status) {
     case RealParse::Status::ok: break;
     case RealParse::Status::malformed: fail(platform::code::invalid_numeric_input, Failure::Item::real); break;
@@ -285,18 +340,36 @@ bool TextFile::write_item(std::string_view item)
     if (mode_ != Mode::writing)
         return true;
     while (!item.empty()) {
-        std::size_t room = buffer_.size() - position_;
+        std::size_t room = block_size_ - position_;
         std::size_t n = std::min(room, item.size());
         std::memcpy(buffer_.data() + position_, item.data(), n);
         position_ += n;
         item.remove_prefix(n);
-        if (position_ == buffer_.size() && !flush())
+        if (position_ == block_size_ && !flush())
             return false;  // the rest of the item is dropped
     }
     return true;
 }
 
 void TextFile::write_text(std::string_view text) { write_item(text); }
+
+void TextFile::write_items(std::string_view text, std::span<const std::uint16_t> item_ends)
+{
+    if (mode_ != Mode::writing)
+        return;
+    // Text shorter than the room left fills no block, so nothing is written
+    // to the file, nothing can fail, and the items go in as one.
+    if (text.size() < block_size_ - position_) {
+        std::memcpy(buffer_.data() + position_, text.data(), text.size());
+        position_ += text.size();
+        return;
+    }
+    std::size_t begin = 0;
+    for (std::size_t end : item_ends) {
+        write_item(text.substr(begin, end - begin));
+        begin = end;
+    }
+}
 
 void TextFile::write_integer(std::int32_t value, int width)
 {

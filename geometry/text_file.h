@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,20 @@ public:
 
     // Writing.
     void write_text(std::string_view text);
+    // The items of one record, given as their text and the end of each in
+    // it, written as write_text would write them one after another: when a
+    // block write fails, only the rest of the item it failed in is dropped.
+    void write_items(std::string_view text, std::span<const std::uint16_t> item_ends);
+    // Room for up to `size` characters written in place at the end of the
+    // block, then ended with end_in_place(), or nullptr. There is room when
+    // the block has more than `size` characters left: then no write in it
+    // fills the block, and the characters go in as write_text would put
+    // them, item by item.
+    char* room_in_place(std::size_t size)
+    {
+        return mode_ == Mode::writing && block_size_ - position_ > size ? buffer_.data() + position_ : nullptr;
+    }
+    void end_in_place(const char* end) { position_ = static_cast<std::size_t>(end - buffer_.data()); }
     void write_integer(std::int32_t value, int width);
     void write_real(double value, int width, int decimals);
     void write_line_end();
@@ -89,7 +104,16 @@ private:
 
     int peek();  // the next byte, or end_of_input at the physical end
     bool fill();
-    std::string_view read_token(char* token, std::size_t limit);
+    // Skips separators, line ends included; false at the end of input.
+    bool skip_separators();
+    // The token at the position, at most `limit` characters, where it
+    // stands or gathered in `token`.
+    std::string_view collect_token(char* token, std::size_t limit);
+    // The uncommon cases, apart so that the common ones stay short: a
+    // block's end, a token not of the common shapes.
+    [[gnu::cold]] bool next_block();
+    [[gnu::cold]] std::int32_t read_integer_token();
+    [[gnu::cold]] double read_real_token();
     bool write_item(std::string_view item);  // false when a write failed
     bool flush();
     void release() noexcept;
@@ -103,6 +127,10 @@ private:
     Mode mode_ = Mode::closed;
     platform::Replacement replacement_;
     bool replacing_ = false;
+    std::size_t block_size_;
+    // A reader's block, then one byte more: the sentinel, a Ctrl-Z stored
+    // just after the data, which ends every scan of separators, tokens and
+    // lines, so that no scan tests for the end of the data at each byte.
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

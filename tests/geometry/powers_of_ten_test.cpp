@@ -1,5 +1,7 @@
 #include "geometry/powers_of_ten.h"
 
+#include "geometry/decimal_digits.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -43,6 +45,15 @@ public:
     bool bit(int i) const
     {
         return i >= 0 && (limbs_[static_cast<std::size_t>(i / 32)] >> (i % 32) & 1) != 0;
+    }
+
+    // The value, when it has at most 64 bits.
+    std::uint64_t value_64() const
+    {
+        std::uint64_t value = 0;
+        for (int i = bit_length() - 1; i >= 0; --i)
+            value = value << 1 | (bit(i) ? 1 : 0);
+        return value;
     }
 
     bool any_bit_below(int i) const
@@ -110,6 +121,17 @@ TEST(PowersOfTen, EveryEntryIsTheNearestExtendedValue)
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(fields_of(powers_of_ten_512[k]), nearest_extended_power_of_ten(512 * k))
             << "10^" << 512 * k;
+}
+
+// The integer powers the writers divide by: every power of ten below 2^64.
+TEST(PowersOfTen, IntegerEntriesAreExact)
+{
+    for (int j = 0; j < 20; ++j) {
+        const BigInt exact = BigInt::power_of_ten(j);
+        ASSERT_LE(exact.bit_length(), 64) << "10^" << j;
+        EXPECT_EQ(ten_to[j], exact.value_64()) << "10^" << j;
+    }
+    EXPECT_GT(BigInt::power_of_ten(20).bit_length(), 64);
 }
 
 TEST(ScaleByPowerOfTen, AppliesThreeRoundedStepsWithinTheExtendedRange)

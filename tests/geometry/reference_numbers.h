@@ -1,0 +1,24 @@
+#pragma once
+// The number conversions of geometry files as they were first written:
+// plain extended-precision steps, one after another, as described. They
+// stay here unchanged as the reference that the fast conversions of
+// geometry/ are held to, bit for bit (numbers_against_reference_test.cpp
+// and fuzz/numbers_fuzz.cpp). Never make them faster.
+
+#include "geometry/field_text.h"
+#include "geometry/integer_field.h"
+#include "geometry/powers_of_ten.h"
+#include "geometry/real_reading.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace reference {
+
+geometry::Scaled scale_by_power_of_ten(long double value, std::int64_t exponent);
+geometry::RealParse parse_real(std::string_view token);
+geometry::FieldText format_real(double value, int width, int decimals);
+geometry::IntegerParse parse_integer(std::string_view token);
+geometry::FieldText format_integer(std::int32_t value, int width);
+
+}  // namespace reference
