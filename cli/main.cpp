@@ -6,6 +6,7 @@
 #include "platform/terminal.h"
 #include "geometry/angle.h"
 #include "geometry/rotation.h"
+#include "platform/cores.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -21,6 +22,9 @@ namespace {
 // Large blocks: the command line is not bound to the windows' 128 bytes,
 // and the bytes written are the same whatever the block size.
 constexpr std::size_t block_size = 64 * 1024;
+// Writes handed to the writing thread at a time: the handing over costs
+// next to nothing at this size, and memory stays at a few megabytes.
+constexpr std::size_t writes_per_chunk = 4096;
 
 char locale_decimal_symbol()
 {
@@ -121,6 +125,10 @@ int main(int argc, char** argv)
     if (shows_progress(line))
         progress.emplace(stderr);
     geometry::RunOptions options{geometry::Counting::on, block_size};
+    // The output is written on a thread of its own where a second core can
+    // take it.
+    if (platform::usable_cores() > 1)
+        options.parallel_chunk = writes_per_chunk;
     options.progress = progress ? &*progress : nullptr;
     const geometry::Picture picture{cli::picture::title_bytes_kept, cli::picture::atom_limit,
                                     [&line](const geometry::FirstGeometry& first) {

@@ -4,11 +4,13 @@
 #include "geometry/atom_line.h"
 #include "geometry/io_status.h"
 #include "geometry/text_file.h"
+#include "geometry/writing_thread.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 
 #include <bit>
+#include <exception>
 #include <limits>
 #include <optional>
 
@@ -115,6 +117,165 @@ Point as_written(Point turned)
     return {geometry::as_written(turned.x), geometry::as_written(turned.y), geometry::as_written(turned.z)};
 }
 
+// The run's writes straight into the output, on the run's thread.
+class DirectWriting {
+public:
+    DirectWriting(TextFile& output, Axis axis, AtomLayout layout) : output_(output), axis_(axis), layout_(layout) {}
+
+    TextSink& title_sink() { return output_; }
+    // The output failed inside the title, which may never end: the loop
+    // ends as at the next status query.
+    void after_failed_title()
+    {
+        output_.write_line_end();
+        clear_status();
+    }
+    void line_end() { output_.write_line_end(); }
+    void count(std::int32_t atoms)
+    {
+        output_.write_integer(atoms, 0);
+        output_.write_line_end();
+    }
+    void turn_by(const Turn& turn) { turn_ = turn; }
+    void atom(AtomRecord atom)
+    {
+        const Point turned = rotate(axis_, turn_, {atom.x, atom.y, atom.z});
+        atom.x = turned.x;
+        atom.y = turned.y;
+        atom.z = turned.z;
+        write_atom(output_, layout_, atom);
+    }
+    bool status_query(bool, std::int32_t) { return geometry::status_query() != 0; }
+
+private:
+    TextFile& output_;
+    Axis axis_;
+    AtomLayout layout_;
+    Turn turn_{};
+};
+
+// The same, handed to a writing thread, which tells at each status query
+// whether its writes have ended the run.
+class ThreadedWriting {
+public:
+    explicit ThreadedWriting(WritingThread& thread) : thread_(thread) {}
+
+    TextSink& title_sink() { return thread_; }
+    void after_failed_title() {}  // the thread has ended the run before
+    void line_end() { thread_.write_line_end(); }
+    void count(std::int32_t atoms) { thread_.write_count(atoms); }
+    void turn_by(const Turn& turn) { thread_.turn_by(turn); }
+    void atom(const AtomRecord& atom) { thread_.write_atom(atom); }
+    bool status_query(bool at_count, std::int32_t count)
+    {
+        thread_.status_query(at_count, count);
+        return geometry::status_query() != 0 || thread_.ended();
+    }
+
+private:
+    WritingThread& thread_;
+};
+
+// Where the loop over the geometries ended, and what it took from the
+// first one for the picture.
+struct LoopEnd {
+    std::int32_t count = 0;
+    bool at_count = false;
+    bool first_done = false;
+    FirstGeometry first;
+    TextFile::LineTap title;
+};
+
+template <class Writing>
+void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
+                        const Picture* drawing, LoopEnd& state)
+{
+    std::optional<double> turned_by;  // the angle of the turn in force
+    for (;;) {
+        if (!input.copy_line_to(out.title_sink(), drawing && !state.first_done ? &state.title : nullptr)) {
+            out.after_failed_title();
+            break;
+        }
+        input.skip_line();
+        out.line_end();
+
+        std::int32_t atoms = input.read_integer();
+        input.skip_line();
+        out.count(atoms);
+
+        if (out.status_query(true, state.count)) {
+            state.at_count = true;
+            break;
+        }
+
+        // The text is converted for every geometry, whose error it is; the
+        // sine and cosine are worked out once per distinct angle, compared
+        // by bits so that -0 is not taken for +0.
+        const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
+        if (!turned_by || std::bit_cast<std::uint64_t>(*turned_by) != std::bit_cast<std::uint64_t>(radians)) {
+            turned_by = radians;
+            out.turn_by(turn_for(radians));
+        }
+        if (options.counting == Counting::on)
+            state.count = next_geometry_count(state.count);
+
+        const bool sampling = drawing && !state.first_done;
+        const Turn turn = sampling ? turn_for(radians) : Turn{};
+        for (std::int32_t i = 0; i < atoms; ++i) {
+            // A short last geometry is completed with zero atoms, but a huge
+            // count must not fill the disk once the input has ended.
+            if (i >= options.completion_limit && input.at_end())
+                break;
+            const AtomRecord atom = read_atom(input, inputs.layout);
+            if (sampling) {
+                const Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});
+                if (state.first.atoms.size() < drawing->atoms)
+                    state.first.atoms.push_back({atom.leading, {atom.x, atom.y, atom.z}, as_written(turned)});
+                else
+                    ++state.first.atoms_left_out;
+            }
+            out.atom(atom);
+        }
+        state.first_done = true;
+
+        if (out.status_query(false, state.count))
+            break;
+        if (input.at_end())
+            break;
+    }
+}
+
+// The loop with its writes on a thread of their own: it ends where the
+// reading or the writing ended it first.
+void convert_on_two_threads(TextFile& input, TextFile& output, const RunInputs& inputs, const RunOptions& options,
+                            const Picture* drawing, LoopEnd& state)
+{
+    WritingThread thread(output, inputs.axis, inputs.layout, options.parallel_chunk);
+    ThreadedWriting out(thread);
+    std::exception_ptr error;
+    try {
+        convert_geometries(input, out, inputs, options, drawing, state);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    const WritingThread::Outcome written = thread.finish();
+    switch (written.end) {
+    case WritingThread::Outcome::End::all_written:
+        if (error)
+            std::rethrow_exception(error);
+        return;
+    case WritingThread::Outcome::End::error: std::rethrow_exception(written.error);
+    case WritingThread::Outcome::End::at_query:
+    case WritingThread::Outcome::End::in_title:
+        // The reading went on past that point: what it found there never
+        // happened, and the status query there cleared the status.
+        state.at_count = written.at_count;
+        state.count = written.count;
+        clear_status();
+        return;
+    }
+}
+
 RunResult run_files(const RunInputs& inputs, const RunOptions& options)
 {
     TextFile input(options.block_size);
@@ -127,75 +288,19 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     if (drawing)
         picture.open(*inputs.picture, inputs.output);
 
-    // Taken from the first geometry, for the picture.
-    FirstGeometry first;
-    TextFile::LineTap title;
-    title.limit = drawing ? drawing->title_bytes : 0;
-    bool first_done = false;
-
-    std::int32_t count = 0;
-    bool at_count = false;
-    Turn turn{};
-    std::optional<double> turned_by;  // the angle `turn` is for
-    for (;;) {
-        if (!input.copy_line_to(output, drawing && !first_done ? &title : nullptr)) {
-            // The output failed inside the title, which may never end: the
-            // loop ends as at the next status query.
-            output.write_line_end();
-            clear_status();
-            break;
-        }
-        input.skip_line();
-        output.write_line_end();
-
-        std::int32_t atoms = input.read_integer();
-        input.skip_line();
-        output.write_integer(atoms, 0);
-        output.write_line_end();
-
-        if (status_query() != 0) {
-            at_count = true;
-            break;
-        }
-
-        // The text is converted for every geometry, whose error it is; the
-        // sine and cosine are worked out once per distinct angle, compared
-        // by bits so that -0 is not taken for +0.
-        const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
-        if (!turned_by || std::bit_cast<std::uint64_t>(*turned_by) != std::bit_cast<std::uint64_t>(radians)) {
-            turn = turn_for(radians);
-            turned_by = radians;
-        }
-        if (options.counting == Counting::on)
-            count = next_geometry_count(count);
-
-        for (std::int32_t i = 0; i < atoms; ++i) {
-            // A short last geometry is completed with zero atoms, but a huge
-            // count must not fill the disk once the input has ended.
-            if (i >= options.completion_limit && input.at_end())
-                break;
-            AtomRecord atom = read_atom(input, inputs.layout);
-            Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});
-            if (drawing && !first_done) {
-                if (first.atoms.size() < drawing->atoms)
-                    first.atoms.push_back({atom.leading, {atom.x, atom.y, atom.z}, as_written(turned)});
-                else
-                    ++first.atoms_left_out;
-            }
-            atom.x = turned.x;
-            atom.y = turned.y;
-            atom.z = turned.z;
-            write_atom(output, inputs.layout, atom);
-        }
-        first_done = true;
-
-        if (status_query() != 0)
-            break;
-        if (input.at_end())
-            break;
+    LoopEnd state;
+    state.title.limit = drawing ? drawing->title_bytes : 0;
+    if (options.parallel_chunk == 0) {
+        DirectWriting out(output, inputs.axis, inputs.layout);
+        convert_geometries(input, out, inputs, options, drawing, state);
+    } else {
+        convert_on_two_threads(input, output, inputs, options, drawing, state);
     }
+    FirstGeometry& first = state.first;
+    TextFile::LineTap& title = state.title;
+    const bool first_done = state.first_done;
 
-    const RunResult result = ending(input, output, at_count, count);
+    const RunResult result = ending(input, output, state.at_count, state.count);
     // Thrown before the output is closed, so that a replacement is dropped.
     if (result.end == RunEnd::read_failed && inputs.failed_read == FailedRead::is_an_error)
         throw platform::IoError(result.code);

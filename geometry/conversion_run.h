@@ -63,6 +63,9 @@ struct RunOptions {
     std::int32_t completion_limit = geometry::completion_limit;
     Progress* progress = nullptr;  // asked after every block of the input
     const Picture* picture = nullptr;  // what to write into RunInputs::picture
+    // Writes handed at a time to a thread of their own, which writes the
+    // output while the run's thread reads; 0: one thread does both.
+    std::size_t parallel_chunk = 0;
 };
 
 // Why a run that raised no error ended: at the end of the data, or early,

@@ -173,7 +173,7 @@ int TextFile::peek()
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
-bool TextFile::copy_line_to(TextFile& output, LineTap* tap)
+bool TextFile::copy_line_to(TextSink& output, LineTap* tap)
 {
     while (position_ < filled_ || fill()) {
         const char* begin = buffer_.data() + position_;
@@ -192,7 +192,7 @@ bool TextFile::copy_line_to(TextFile& output, LineTap* tap)
                 tap->text.append(run, std::min(room, length));
                 tap->cut = tap->cut || length > room;
             }
-            if (!output.write_item({run, static_cast<std::size_t>(run_end - run)}))
+            if (!output.write_text({run, static_cast<std::size_t>(run_end - run)}))
                 return false;  // the rest could only be thrown away, maybe forever
             run = cr ? cr + 1 : stop;
         }
@@ -351,7 +351,7 @@ bool TextFile::write_item(std::string_view item)
     return true;
 }
 
-void TextFile::write_text(std::string_view text) { write_item(text); }
+bool TextFile::write_text(std::string_view text) { return write_item(text); }
 
 void TextFile::write_items(std::string_view text, std::span<const std::uint16_t> item_ends)
 {

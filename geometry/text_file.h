@@ -25,7 +25,17 @@ namespace geometry {
 // Bytes per read and write of a file, as the windows' run makes them.
 inline constexpr std::size_t block_size = 128;
 
-class TextFile {
+// Where a line copy goes: a file, or the queue of a writing thread. False
+// when a write failed, or nothing more would be written.
+class TextSink {
+public:
+    virtual bool write_text(std::string_view text) = 0;
+
+protected:
+    ~TextSink() = default;
+};
+
+class TextFile final : public TextSink {
 public:
     explicit TextFile(std::size_t block_size = geometry::block_size);
     TextFile(const TextFile&) = delete;
@@ -56,7 +66,7 @@ public:
         std::string text;  // at most `limit` bytes
         bool cut = false;  // the text went on beyond them
     };
-    bool copy_line_to(TextFile& output, LineTap* tap = nullptr);
+    bool copy_line_to(TextSink& output, LineTap* tap = nullptr);
     std::int32_t read_integer();  // a malformed token sets status 106
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
@@ -77,7 +87,7 @@ public:
     const Failure& first_failure() const noexcept { return first_failure_; }
 
     // Writing.
-    void write_text(std::string_view text);
+    bool write_text(std::string_view text) override;  // false when a write failed
     // The items of one record, given as their text and the end of each in
     // it, written as write_text would write them one after another: when a
     // block write fails, only the rest of the item it failed in is dropped.

@@ -228,9 +228,11 @@ int open_shared(const std::string& native, Access access, Opening how, Fifo fifo
         refusal = code::access_denied;  // the read-only attribute binds root too
     else if (access != Access::read && read_by_this_process(st))
         refusal = code::sharing_violation;  // never write what we are reading
-    else if (Lock lock = take_sharing_lock(fd, access); lock == Lock::conflict)
+    // Only files are shared: a device or a FIFO is everyone's at once, and
+    // a lock on /dev/null would hold up every other program writing there.
+    else if (Lock lock = S_ISREG(st.st_mode) ? take_sharing_lock(fd, access) : Lock::held; lock == Lock::conflict)
         refusal = code::sharing_violation;
-    else if (lock == Lock::failed && how != Opening::existing && S_ISREG(st.st_mode))
+    else if (lock == Lock::failed && how != Opening::existing)
         refusal = code::sharing_violation;  // unshared, it must not be emptied
     if (refusal == 0 && create && S_ISREG(st.st_mode) && st.st_size != 0 && ::ftruncate(fd, 0) != 0)
         refusal = windows_code(errno, native);

@@ -17,7 +17,9 @@
 
 #include "platform/files.h"
 
+#include <functional>
 #include <string_view>
+#include <thread>
 
 namespace platform {
 
@@ -100,5 +102,10 @@ private:
     File held_;             // the file replaced, when there is one
     Undo undo_ = Undo::nothing;
 };
+
+// A thread in which the interruptions a replacement cleans up after stay
+// blocked for good, so that the clean-up runs on the thread that handles
+// the files, which changes what it removes only with them blocked.
+std::thread thread_without_interruptions(std::function<void()> work);
 
 }  // namespace platform

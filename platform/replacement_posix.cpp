@@ -177,6 +177,12 @@ void keep_on_interruption(const char* name)
 
 }  // namespace
 
+std::thread thread_without_interruptions(std::function<void()> work)
+{
+    SignalsBlocked blocked;  // the new thread starts with this thread's mask
+    return std::thread(std::move(work));
+}
+
 int Replacement::examine(std::string_view path, File& direct)
 {
     std::string target;

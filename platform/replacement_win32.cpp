@@ -88,6 +88,9 @@ void copy_access_list(HANDLE from, HANDLE to)
 
 }  // namespace
 
+// The console's handler runs on a thread of its own anyway.
+std::thread thread_without_interruptions(std::function<void()> work) { return std::thread(std::move(work)); }
+
 int Replacement::examine(std::string_view path, File& direct)
 {
     // Holding the old file refuses it as create_always would; a new name

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -20,6 +21,16 @@ using testing_support::write_file;
 namespace {
 
 const std::string data_dir = TEST_DATA_DIR;
+
+// The run, on one thread, or with its writes on a second thread handed
+// over PARALLEL_CHUNK at a time when the variable is set (1 puts a thread
+// switch between any two writes).
+geometry::RunResult run_conversion(const geometry::RunInputs& inputs, geometry::RunOptions options = {})
+{
+    if (const char* chunk = std::getenv("PARALLEL_CHUNK"))
+        options.parallel_chunk = std::strtoull(chunk, nullptr, 10);
+    return geometry::run(inputs, options);
+}
 
 class ConversionRun : public ::testing::Test {
 protected:
@@ -36,14 +47,14 @@ protected:
                         std::size_t block_size = 128)
     {
         write_file(input, bytes);
-        count = geometry::run(in, {geometry::Counting::on, block_size}).geometries;
+        count = run_conversion(in, {geometry::Counting::on, block_size}).geometries;
         return read_file(output);
     }
 
     std::string message_of(const geometry::RunInputs& in)
     {
         try {
-            geometry::run(in);
+            run_conversion(in);
         } catch (const platform::Error& error) {
             return error.what();
         }
@@ -277,7 +288,7 @@ TEST_P(RunEnds, NameTheLine)
     const EndCase& c = GetParam();
     write_file(input, c.input);
     for (std::size_t block : {1u, 3u, 128u}) {
-        geometry::RunResult result = geometry::run(inputs("0", Axis::x, c.layout), {geometry::Counting::on, block});
+        geometry::RunResult result = run_conversion(inputs("0", Axis::x, c.layout), {geometry::Counting::on, block});
         EXPECT_EQ(result.end, c.end) << block;
         EXPECT_EQ(result.line, c.line) << block;
         EXPECT_EQ(result.code, c.end == geometry::RunEnd::end_of_input ? 0 : 106) << block;
@@ -312,7 +323,7 @@ TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
         }
         return platform::real_system_calls().read(handle, buffer, size, done);
     };
-    geometry::RunResult result = geometry::run(inputs(), {geometry::Counting::on, 8});
+    geometry::RunResult result = run_conversion(inputs(), {geometry::Counting::on, 8});
     EXPECT_EQ(result.end, RunEnd::read_failed);
     EXPECT_EQ(result.code, 1117);
     EXPECT_EQ(result.line, 4);
@@ -328,7 +339,7 @@ TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
         }
         return platform::real_system_calls().write(handle, buffer, size, done);
     };
-    result = geometry::run(inputs(), {geometry::Counting::on, 8});
+    result = run_conversion(inputs(), {geometry::Counting::on, 8});
     EXPECT_EQ(result.end, RunEnd::write_failed);
     EXPECT_EQ(result.code, 112);
 }
@@ -360,7 +371,7 @@ protected:
 TEST_F(Replacing, ASuccessfulRunReplacesTheOutput)
 {
     write_file(input, "A\r\n1\r\n1 1 2 3\r\nB\r\nx\r\n");
-    geometry::RunResult result = geometry::run(replacing());
+    geometry::RunResult result = run_conversion(replacing());
     EXPECT_EQ(result.end, RunEnd::malformed_count);  // what it wrote is kept
     EXPECT_EQ(read_file(output), "A\r\n1\r\n" + atom123 + "B\r\n0\r\n");
 }
@@ -390,7 +401,7 @@ TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
         return platform::real_system_calls().write(handle, buffer, size, done);
     };
     geometry::RunInputs in = replacing();
-    EXPECT_THROW(geometry::run(in, {geometry::Counting::on, 8}), platform::IoError);
+    EXPECT_THROW(run_conversion(in, {geometry::Counting::on, 8}), platform::IoError);
     EXPECT_EQ(read_file(output), "old output");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
@@ -412,7 +423,7 @@ TEST_F(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
     platform::forget_standard_input();
     geometry::RunInputs in = inputs();
     in.input_path = "";
-    EXPECT_EQ(geometry::run(in).geometries, 0);
+    EXPECT_EQ(run_conversion(in).geometries, 0);
     EXPECT_EQ(read_file(output), "\r\n0\r\n");
 }
 

@@ -80,6 +80,14 @@ TEST_F(PosixFiles, AFifoWithoutPeerNeverHangs)
     EXPECT_NE(platform::create_always(folder / "fifo", Access::write, writer), 0);
 }
 
+// A device is everyone's: two programs (or handles) write /dev/null at once.
+TEST_F(PosixFiles, DevicesAreNotLocked)
+{
+    File first, second;
+    ASSERT_EQ(platform::create_always("/dev/null", Access::write, first), 0);
+    EXPECT_EQ(platform::create_always("/dev/null", Access::write, second), 0);
+}
+
 TEST_F(PosixFiles, FullDiskIsCode112)
 {
     File file;

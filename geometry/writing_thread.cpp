@@ -1,0 +1,187 @@
+#include "geometry/writing_thread.h"
+
+#include "geometry/io_status.h"
+#include "platform/replacement.h"
+
+#include <algorithm>
+
+namespace geometry {
+
+namespace {
+
+// A title's pieces go over in chunks of about this many bytes, so that an
+// endless title never piles up in memory.
+constexpr std::size_t text_per_chunk = 64 * 1024;
+// Chunks on their way at most: enough for neither thread to wait for the
+// other in the common case, few enough for memory to stay flat.
+constexpr std::size_t chunks_in_flight = 4;
+
+}  // namespace
+
+WritingThread::WritingThread(TextFile& output, Axis axis, AtomLayout layout, std::size_t ops_per_chunk)
+    : output_(output), axis_(axis), layout_(layout), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)),
+      filling_(std::make_unique<Chunk>())
+{
+    filling_->ops.reserve(ops_per_chunk_);
+    thread_ = platform::thread_without_interruptions([this] { work(); });
+}
+
+WritingThread::~WritingThread()
+{
+    if (thread_.joinable())
+        finish();
+}
+
+WritingThread::Op& WritingThread::next(Kind kind)
+{
+    if (filling_->ops.size() >= ops_per_chunk_ || filling_->text.size() >= text_per_chunk)
+        hand_over(false);
+    Op& op = filling_->ops.emplace_back();
+    op.kind = kind;
+    return op;
+}
+
+void WritingThread::hand_over(bool last)
+{
+    filling_->last = last;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return full_.size() < chunks_in_flight; });
+    full_.push_back(std::move(filling_));
+    if (!last) {
+        if (spare_.empty()) {
+            filling_ = std::make_unique<Chunk>();
+            filling_->ops.reserve(ops_per_chunk_);
+        } else {
+            filling_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    changed_.notify_all();
+}
+
+bool WritingThread::write_text(std::string_view piece)
+{
+    if (ended())
+        return false;
+    Op& op = next(Kind::text);
+    op.value = static_cast<std::int32_t>(piece.size());
+    filling_->text.append(piece);
+    return true;
+}
+
+void WritingThread::write_line_end() { next(Kind::line_end); }
+
+void WritingThread::write_count(std::int32_t count) { next(Kind::count).value = count; }
+
+void WritingThread::turn_by(const Turn& turn)
+{
+    Op& op = next(Kind::turn);
+    op.value = static_cast<std::int32_t>(filling_->turns.size());
+    filling_->turns.push_back(turn);
+}
+
+void WritingThread::write_atom(const AtomRecord& as_read) { next(Kind::atom).atom = as_read; }
+
+void WritingThread::status_query(bool at_count, std::int32_t count)
+{
+    Op& op = next(Kind::query);
+    op.at_count = at_count;
+    op.value = count;
+}
+
+WritingThread::Outcome WritingThread::finish()
+{
+    if (!finished_) {
+        finished_ = true;
+        hand_over(true);
+    }
+    if (thread_.joinable())
+        thread_.join();
+    return outcome_;
+}
+
+void WritingThread::work()
+{
+    for (;;) {
+        std::unique_ptr<Chunk> chunk;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !full_.empty(); });
+            chunk = std::move(full_.front());
+            full_.pop_front();
+            changed_.notify_all();
+        }
+        if (!ended())
+            write(*chunk);
+        const bool last = chunk->last;
+        chunk->ops.clear();
+        chunk->text.clear();
+        chunk->turns.clear();
+        {
+            std::lock_guard lock(mutex_);
+            spare_.push_back(std::move(chunk));
+        }
+        if (last)
+            return;
+    }
+}
+
+// As the run on one thread writes; the first end found ends the writing.
+void WritingThread::write(Chunk& chunk)
+{
+    const auto end = [this](Outcome::End how) {
+        outcome_.end = how;
+        ended_.store(true, std::memory_order_release);
+    };
+    std::size_t text_at = 0;
+    for (const Op& op : chunk.ops) {
+        switch (op.kind) {
+        case Kind::text: {
+            const std::string_view piece(chunk.text.data() + text_at, static_cast<std::size_t>(op.value));
+            text_at += piece.size();
+            // After a failure the rest of the title, which may never end, is
+            // thrown away, and the title's line end ends the run.
+            if (!output_.write_text(piece)) {
+                output_.write_line_end();
+                outcome_.count = last_query_count_;
+                end(Outcome::End::in_title);
+                return;
+            }
+            break;
+        }
+        case Kind::line_end: output_.write_line_end(); break;
+        case Kind::count:
+            output_.write_integer(op.value, 0);
+            output_.write_line_end();
+            break;
+        case Kind::turn: turn_ = chunk.turns[static_cast<std::size_t>(op.value)]; break;
+        case Kind::atom: {
+            AtomRecord atom = op.atom;
+            try {
+                const Point turned = rotate(axis_, turn_, {atom.x, atom.y, atom.z});
+                atom.x = turned.x;
+                atom.y = turned.y;
+                atom.z = turned.z;
+            } catch (...) {
+                outcome_.error = std::current_exception();
+                end(Outcome::End::error);
+                return;
+            }
+            geometry::write_atom(output_, layout_, atom);
+            break;
+        }
+        case Kind::query:
+            last_query_count_ = op.value;
+            // Only this thread's writes set its status.
+            if (geometry::status_query() != 0) {
+                outcome_.at_count = op.at_count;
+                outcome_.count = op.value;
+                end(Outcome::End::at_query);
+                return;
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace geometry

@@ -1,0 +1,115 @@
+#pragma once
+// The writing half of a run on a thread of its own: the reading thread
+// hands over what the run writes, in the run's order, and this thread turns
+// the atoms and writes everything into the output as a run on one thread
+// would. Any failure ends the run exactly where one thread would end it:
+//
+// - A failed write ends the run at the next status query, as one thread
+//   sees it there. The I/O status is one per thread, so this thread asks
+//   its own at each status query the reading thread hands over: the
+//   reading thread, which has gone on meanwhile, ends where this one says.
+// - A failed write inside a title ends the run after that title's line end,
+//   which this thread writes at once: the title may never end.
+// - An error in the turn of an atom ends the run at that atom.
+//
+// After such an end this thread writes nothing more, and the reading
+// thread, which learns of it at its next status query or title, stops.
+// A thread started here never runs the clean-up of a replaced file on a
+// signal: the thread that handles the run's files does.
+
+#include "geometry/atom_layout.h"
+#include "geometry/atom_line.h"
+#include "geometry/rotation.h"
+#include "geometry/text_file.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace geometry {
+
+class WritingThread final : public TextSink {
+public:
+    // `output` is open and stays so; the thread writes it until finish().
+    // At most `ops_per_chunk` writes go over at a time (at least 1).
+    WritingThread(TextFile& output, Axis axis, AtomLayout layout, std::size_t ops_per_chunk);
+    ~WritingThread();  // waits for the thread
+    WritingThread(const WritingThread&) = delete;
+    WritingThread& operator=(const WritingThread&) = delete;
+
+    // The run's writes, in its order.
+    bool write_text(std::string_view piece) override;  // of a title; false once the thread has ended
+    void write_line_end();
+    void write_count(std::int32_t count);  // an atom-count line
+    void turn_by(const Turn& turn);        // for the atoms that follow
+    void write_atom(const AtomRecord& as_read);
+    // A status query of the run, after its geometry counter became `count`.
+    void status_query(bool at_count, std::int32_t count);
+
+    // Whether the thread has ended the run at an earlier point.
+    bool ended() const { return ended_.load(std::memory_order_acquire); }
+
+    struct Outcome {
+        enum class End {
+            all_written,  // everything handed over was written
+            at_query,     // a write failed before this status query
+            in_title,     // a write failed inside a title
+            error,        // the turn of an atom failed
+        };
+        End end = End::all_written;
+        bool at_count = false;     // at_query: the query after an atom count
+        std::int32_t count = 0;    // at_query, in_title: the geometry counter there
+        std::exception_ptr error;  // error
+    };
+    // Hands over what is left, waits for the thread and says how it ended.
+    Outcome finish();
+
+private:
+    enum class Kind : std::uint8_t { text, line_end, count, turn, atom, query };
+    struct Op {
+        Kind kind;
+        bool at_count;
+        std::int32_t value;  // text: its length; count, query: the count; turn: its index
+        AtomRecord atom;
+    };
+    struct Chunk {
+        std::vector<Op> ops;
+        std::string text;
+        std::vector<Turn> turns;
+        bool last = false;
+    };
+
+    Op& next(Kind kind);
+    void hand_over(bool last);
+    void work();
+    void write(Chunk& chunk);
+
+    TextFile& output_;
+    const Axis axis_;
+    const AtomLayout layout_;
+    const std::size_t ops_per_chunk_;
+
+    std::unique_ptr<Chunk> filling_;  // the reading thread's
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Chunk>> full_;
+    std::vector<std::unique_ptr<Chunk>> spare_;
+    std::atomic<bool> ended_{false};
+    bool finished_ = false;
+
+    // The writing thread's own.
+    Turn turn_{};
+    std::int32_t last_query_count_ = 0;
+    Outcome outcome_;
+
+    std::thread thread_;
+};
+
+}  // namespace geometry
