@@ -25,9 +25,4 @@ int ansi_code_page();
 // holds a character that the code page lacks.
 bool to_code_page(std::string_view text, int code_page, std::string& out);
 
-#ifndef _WIN32
-// The code page Wine gives a locale name, installed or not.
-int ansi_code_page_of_locale(std::string_view locale);
-#endif
-
 }  // namespace platform

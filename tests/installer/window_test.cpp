@@ -24,11 +24,7 @@ using installer::TForm1;
 
 namespace {
 
-struct Box {
-    QString title;
-    QMessageBox::Icon icon;
-    QString text;
-};
+using Box = testing_support::ShownBox;
 
 // Runs `action`, answering with OK every message box that comes up meanwhile;
 // `while_shown` runs while each box is up.
@@ -37,13 +33,11 @@ QList<Box> answering_boxes(const std::function<void()>& action,
 {
     QList<Box> boxes;
     testing_support::answering_modals(action, [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            qWarning("unexpected modal window %s", qPrintable(modal->objectName()));
-            modal->close();
+        Box shown;
+        QMessageBox* box = testing_support::read_box(modal, shown);
+        if (!box)
             return;
-        }
-        boxes.append({box->windowTitle(), box->icon(), box->text()});
+        boxes.append(shown);
         if (while_shown)
             while_shown();
         box->button(QMessageBox::Ok)->click();

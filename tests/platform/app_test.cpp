@@ -13,12 +13,8 @@
 
 namespace {
 
-struct ShownBox {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    bool ok_is_default_and_escape = false;
-};
+using testing_support::ShownBox;
+
 
 // Runs `show`, which must show exactly one message box, and closes that box
 // with `key`; returns what the box showed.
@@ -28,20 +24,10 @@ ShownBox capture_box(Show show, Qt::Key key = Qt::Key_Return)
     ShownBox shown;
     int seen = 0;
     testing_support::answering_modals(show, [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) {
-            qWarning("expected a message box, met %s", qPrintable(modal->objectName()));
-            modal->close();
+        QMessageBox* box = testing_support::read_box(modal, shown);
+        if (!box)
             return;
-        }
         ++seen;
-        shown.title = box->windowTitle();
-        shown.text = box->text();
-        shown.icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
-            shown.buttons << button->text();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        shown.ok_is_default_and_escape = ok && box->defaultButton() == ok && box->escapeButton() == ok;
         QTest::keyClick(box, key);
     });
     if (seen != 1)

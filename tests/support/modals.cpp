@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +26,26 @@ void answering_modals(const std::function<void()>& action, const std::function<v
     });
     timer.start();
     action();
+}
+
+QMessageBox* read_box(QWidget* modal, ShownBox& shown)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+        qWarning("expected a message box, met %s", qPrintable(modal->objectName()));
+        modal->close();
+        return nullptr;
+    }
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    shown.buttons.clear();
+    for (QAbstractButton* button : box->buttons())
+        shown.buttons << button->text();
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    shown.ok_is_default_and_escape = ok && box->defaultButton() == ok && box->escapeButton() == ok;
+    shown.wait_cursor = QApplication::overrideCursor() != nullptr;
+    return box;
 }
 
 bool type_name(QFileDialog* dialog, const QString& name)

@@ -3,7 +3,9 @@
 // is up, to an answer that must close it, so that a test fails instead of
 // hanging on a box nobody closes.
 
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,6 +13,19 @@ class QFileDialog;
 class QWidget;
 
 namespace testing_support {
+
+// What a message box showed when it was met.
+struct ShownBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool ok_is_default_and_escape = false;
+    bool wait_cursor = false;  // the application showed a busy cursor over it
+};
+
+// Reads the message box `modal`, which the caller then closes. Anything else
+// is closed here with a warning, and gives null.
+QMessageBox* read_box(QWidget* modal, ShownBox& shown);
 
 // Runs `action`; each modal window that comes up meanwhile is handed to
 // `answer`, which must close it. An answer that waits (runs the event loop)

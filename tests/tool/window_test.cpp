@@ -98,11 +98,8 @@ private:
     bool progress_seen_ = false;
 };
 
-struct Box {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool wait_cursor = false;
-};
+using Box = testing_support::ShownBox;
+
 
 // Steps for the file dialogs and message boxes. Each checks which dialog it
 // met and closes it.
@@ -133,16 +130,9 @@ Modals::Step cancel(QString* proposed = nullptr)
 Modals::Step read_box(Box* shown)
 {
     return [=](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (!box) {
-            qWarning("expected a message box, met %s", qPrintable(widget->objectName()));
-            static_cast<QDialog*>(widget)->reject();
+        QMessageBox* box = testing_support::read_box(widget, *shown);
+        if (!box)
             return;
-        }
-        shown->title = box->windowTitle();
-        shown->text = box->text();
-        shown->icon = box->icon();
-        shown->wait_cursor = QApplication::overrideCursor() != nullptr;
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     };
 }
