@@ -23,12 +23,7 @@ bool Coverage::hides_disc(double x, double y, double reach) const
         if (dy >= reach)
             continue;
         const double half = std::sqrt(reach * reach - dy * dy);
-        const double first = std::max(std::floor(x - half), 0.0);
-        const double last = std::min(std::ceil(x + half), static_cast<double>(width_)) - 1;
-        if (first > last)
-            continue;
-        const auto at = static_cast<std::size_t>(row * width_ + first);
-        if (std::memchr(hidden_.data() + at, 0, static_cast<std::size_t>(last - first + 1)))
+        if (!row_hidden(row, x - half, x + half))
             return false;
     }
     return true;
@@ -54,15 +49,20 @@ bool Coverage::hides_line(double x1, double y1, double x2, double y2, double hal
             continue;
         }
         const double xa = x1 + (x2 - x1) * t0, xb = x1 + (x2 - x1) * t1;
-        const double first = std::max(std::floor(std::min(xa, xb) - h), 0.0);
-        const double last = std::min(std::ceil(std::max(xa, xb) + h), static_cast<double>(width_)) - 1;
-        if (first > last)
-            continue;
-        const auto at = static_cast<std::size_t>(row * width_ + first);
-        if (std::memchr(hidden_.data() + at, 0, static_cast<std::size_t>(last - first + 1)))
+        if (!row_hidden(row, std::min(xa, xb) - h, std::max(xa, xb) + h))
             return false;
     }
     return true;
+}
+
+bool Coverage::row_hidden(double row, double left, double right) const
+{
+    const double first = std::max(std::floor(left), 0.0);
+    const double last = std::min(std::ceil(right), static_cast<double>(width_)) - 1;
+    if (first > last)
+        return true;
+    const auto at = static_cast<std::size_t>(row * width_ + first);
+    return !std::memchr(hidden_.data() + at, 0, static_cast<std::size_t>(last - first + 1));
 }
 
 void Coverage::cover_disc(double x, double y, double radius)

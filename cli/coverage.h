@@ -25,6 +25,10 @@ public:
     void cover_disc(double x, double y, double radius);
 
 private:
+    // Whether every pixel of `row` from `left` to `right` (cut to the
+    // picture) is hidden.
+    bool row_hidden(double row, double left, double right) const;
+
     int width_, height_;
     std::vector<unsigned char> hidden_;  // rows top to bottom
 };
