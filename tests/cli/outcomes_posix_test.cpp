@@ -249,7 +249,7 @@ TEST_P(Interrupted, LeavesThePreviousOutput)
 // included, removes the new file and ends it by that action.
 INSTANTIATE_TEST_SUITE_P(Outcomes, Interrupted,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ,
-                                           SIGSEGV, SIGRTMIN, SIGRTMAX, SIGKILL),
+                                           SIGSYS, SIGRTMIN, SIGRTMAX, SIGKILL),
                          [](const auto& info) {
                              if (info.param >= SIGRTMIN)
                                  return "RT" + std::to_string(info.param - SIGRTMIN);
