@@ -99,6 +99,12 @@ void put_atom(Line& line, AtomLayout layout, const AtomRecord& atom)
 AtomRecord read_atom(TextFile& file, AtomLayout layout)
 {
     AtomRecord atom;
+    read_atom(file, layout, atom);
+    return atom;
+}
+
+void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
+{
     atom.leading = file.read_integer();
     atom.x = file.read_real();
     atom.y = file.read_real();
@@ -109,7 +115,6 @@ AtomRecord read_atom(TextFile& file, AtomLayout layout)
         atom.last = file.read_real();
     }
     file.skip_line();
-    return atom;
 }
 
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)

@@ -22,6 +22,7 @@ struct AtomRecord {
 // Every field is read even when an earlier one was malformed; then the rest
 // of the line is skipped.
 AtomRecord read_atom(TextFile& file, AtomLayout layout);
+void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom);
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom);
 
 }  // namespace geometry

@@ -137,8 +137,11 @@ public:
         output_.write_line_end();
     }
     void turn_by(const Turn& turn) { turn_ = turn; }
-    void atom(AtomRecord atom)
+    template <class Read>
+    void atom(Read read)
     {
+        AtomRecord atom;
+        read(atom);
         const Point turned = rotate(axis_, turn_, {atom.x, atom.y, atom.z});
         atom.x = turned.x;
         atom.y = turned.y;
@@ -165,7 +168,11 @@ public:
     void line_end() { thread_.write_line_end(); }
     void count(std::int32_t atoms) { thread_.write_count(atoms); }
     void turn_by(const Turn& turn) { thread_.turn_by(turn); }
-    void atom(const AtomRecord& atom) { thread_.write_atom(atom); }
+    template <class Read>
+    void atom(Read read)
+    {
+        thread_.write_atom(read);
+    }
     bool status_query(bool at_count, std::int32_t count)
     {
         thread_.status_query(at_count, count);
@@ -226,15 +233,16 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
             // count must not fill the disk once the input has ended.
             if (i >= options.completion_limit && input.at_end())
                 break;
-            const AtomRecord atom = read_atom(input, inputs.layout);
-            if (sampling) {
-                const Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});
-                if (state.first.atoms.size() < drawing->atoms)
-                    state.first.atoms.push_back({atom.leading, {atom.x, atom.y, atom.z}, as_written(turned)});
-                else
-                    ++state.first.atoms_left_out;
-            }
-            out.atom(atom);
+            out.atom([&](AtomRecord& atom) {
+                read_atom(input, inputs.layout, atom);
+                if (sampling) {
+                    const Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});
+                    if (state.first.atoms.size() < drawing->atoms)
+                        state.first.atoms.push_back({atom.leading, {atom.x, atom.y, atom.z}, as_written(turned)});
+                    else
+                        ++state.first.atoms_left_out;
+                }
+            });
         }
         state.first_done = true;
 

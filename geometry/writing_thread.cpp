@@ -9,9 +9,6 @@ namespace geometry {
 
 namespace {
 
-// A title's pieces go over in chunks of about this many bytes, so that an
-// endless title never piles up in memory.
-constexpr std::size_t text_per_chunk = 64 * 1024;
 // Chunks on their way at most: enough for neither thread to wait for the
 // other in the common case, few enough for memory to stay flat.
 constexpr std::size_t chunks_in_flight = 4;
@@ -30,15 +27,6 @@ WritingThread::~WritingThread()
 {
     if (thread_.joinable())
         finish();
-}
-
-WritingThread::Op& WritingThread::next(Kind kind)
-{
-    if (filling_->ops.size() >= ops_per_chunk_ || filling_->text.size() >= text_per_chunk)
-        hand_over(false);
-    Op& op = filling_->ops.emplace_back();
-    op.kind = kind;
-    return op;
 }
 
 void WritingThread::hand_over(bool last)
@@ -79,8 +67,6 @@ void WritingThread::turn_by(const Turn& turn)
     op.value = static_cast<std::int32_t>(filling_->turns.size());
     filling_->turns.push_back(turn);
 }
-
-void WritingThread::write_atom(const AtomRecord& as_read) { next(Kind::atom).atom = as_read; }
 
 void WritingThread::status_query(bool at_count, std::int32_t count)
 {

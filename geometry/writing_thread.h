@@ -49,7 +49,19 @@ public:
     void write_line_end();
     void write_count(std::int32_t count);  // an atom-count line
     void turn_by(const Turn& turn);        // for the atoms that follow
-    void write_atom(const AtomRecord& as_read);
+    // The atom read by `read`, straight into the queue; nothing of it goes
+    // over when `read` throws.
+    template <class Read>
+    void write_atom(Read read)
+    {
+        Op& op = next(Kind::atom);
+        try {
+            read(op.atom);
+        } catch (...) {
+            filling_->ops.pop_back();
+            throw;
+        }
+    }
     // A status query of the run, after its geometry counter became `count`.
     void status_query(bool at_count, std::int32_t count);
 
@@ -72,6 +84,10 @@ public:
     Outcome finish();
 
 private:
+    // A title's pieces go over in chunks of about this many bytes, so that
+    // an endless title never piles up in memory.
+    static constexpr std::size_t text_per_chunk = 64 * 1024;
+
     enum class Kind : std::uint8_t { text, line_end, count, turn, atom, query };
     struct Op {
         Kind kind;
@@ -86,7 +102,14 @@ private:
         bool last = false;
     };
 
-    Op& next(Kind kind);
+    Op& next(Kind kind)
+    {
+        if (filling_->ops.size() >= ops_per_chunk_ || filling_->text.size() >= text_per_chunk) [[unlikely]]
+            hand_over(false);
+        Op& op = filling_->ops.emplace_back();
+        op.kind = kind;
+        return op;
+    }
     void hand_over(bool last);
     void work();
     void write(Chunk& chunk);
