@@ -3,12 +3,12 @@
 #include "cli/command_line.h"
 #include "cli/picture.h"
 #include "cli/progress_line.h"
-#include "platform/terminal.h"
 #include "geometry/angle.h"
 #include "geometry/rotation.h"
 #include "platform/cores.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
 
 #include <clocale>
 #include <cstdio>
@@ -45,7 +45,7 @@ std::string early_end(const geometry::RunResult& result)
     case RunEnd::malformed_atom_integer: what = "an integer field of an atom line is not a 32-bit integer"; break;
     case RunEnd::malformed_atom_real: what = "a real field of an atom line is not a number"; break;
     case RunEnd::end_of_input:
-    case RunEnd::read_failed:  // an error here
+    case RunEnd::read_failed:  // the run raised it as an error
     case RunEnd::write_failed:
     case RunEnd::cancelled: break;
     }
@@ -85,7 +85,6 @@ geometry::Output picture_of(const geometry::RunInputs& inputs)
 {
     return inputs.picture.value_or(geometry::Output{geometry::Output::Kind::replace_whole, {}, -1});
 }
-
 
 // Only for someone watching standard error, and not on the terminal that
 // shows the geometries themselves.

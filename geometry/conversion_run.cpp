@@ -4,6 +4,7 @@
 #include "geometry/atom_line.h"
 #include "geometry/io_status.h"
 #include "geometry/text_file.h"
+#include "geometry/picture_file.h"
 #include "geometry/writing_thread.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -56,60 +57,6 @@ void open_output(TextFile& output, const RunInputs& inputs)
     case Output::Kind::descriptor: output.open_descriptor(inputs.output.descriptor); return;
     }
 }
-
-// The picture's file, opened with the output and put in place with it: its
-// new contents are written and closed before the output takes its name,
-// and a failure of either keeps both old files.
-class PictureFile {
-public:
-    // Refuses (32) a picture that names the output: the input is refused
-    // as for any file written.
-    void open(const Output& picture, const Output& output)
-    {
-        int code = 0;
-        switch (picture.kind) {
-        case Output::Kind::descriptor:
-            if (output.kind == Output::Kind::descriptor && output.descriptor == picture.descriptor)
-                throw platform::IoError(platform::code::sharing_violation);
-            code = platform::open_descriptor(picture.descriptor, file_);
-            break;
-        case Output::Kind::empty_first:
-        case Output::Kind::replace_whole:
-            if (output.kind != Output::Kind::descriptor && platform::Replacement::one_file(picture.path, output.path))
-                throw platform::IoError(platform::code::sharing_violation);
-            code = replacement_.begin(picture.path, file_);
-            break;
-        }
-        if (code != 0)
-            throw platform::IoError(code);
-        open_ = true;
-    }
-
-    bool is_open() const { return open_; }
-
-    // Writes and closes the new contents, and gives them the name.
-    void write(const std::string& bytes)
-    {
-        std::size_t done = 0;
-        int code = file_.write(bytes.data(), bytes.size(), done);
-        if (code == 0 && done != bytes.size())
-            code = platform::code::disk_full;  // the device took no more
-        if (int closed = file_.close(); code == 0)
-            code = closed;
-        if (code == 0)
-            code = replacement_.swap();
-        if (code != 0)
-            throw platform::IoError(code);
-    }
-
-    void keep_new() { replacement_.keep_new(); }
-    void keep_old() { replacement_.keep_old(); }
-
-private:
-    platform::Replacement replacement_;
-    platform::File file_;
-    bool open_ = false;
-};
 
 // An atom of the first geometry as the output holds it.
 Point as_written(Point turned)
