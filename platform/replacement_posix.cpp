@@ -127,8 +127,11 @@ void take_over_signals()
     for (int signal : ending_signals()) {
         struct sigaction& previous = previous_actions[signal];
         ::sigaction(signal, nullptr, &previous);
-        // A signal ignored from the start (nohup) stays ignored.
-        handled[signal] = (previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_IGN;
+        // Only a signal that would end the process now is taken over: one
+        // ignored from the start (nohup) stays ignored, and one with a handler
+        // of its own (a test harness's alarm) stays with it, since the
+        // process may well go on after it.
+        handled[signal] = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL;
         if (handled[signal]) {
             struct sigaction action {};
             action.sa_handler = remove_and_end;

@@ -312,6 +312,26 @@ TEST_P(ReplacementInterrupted, KeepsTheOldFile)
 INSTANTIATE_TEST_SUITE_P(PosixFiles, ReplacementInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// A signal with a handler of its own may well let the process go on: the
+// new file stays, and the replacement still completes.
+TEST_F(PosixFiles, ReplacementLeavesAHandledSignalToItsHandler)
+{
+    static volatile sig_atomic_t seen = 0;
+    struct sigaction handler {}, previous {};
+    handler.sa_handler = [](int) { seen = 1; };
+    ::sigaction(SIGALRM, &handler, &previous);
+    platform::Replacement replacement;
+    File file;
+    ASSERT_EQ(replacement.begin(folder / "out.geom", file), 0);
+    ::raise(SIGALRM);
+    write_all(file, "new");
+    ASSERT_EQ(file.close(), 0);
+    EXPECT_EQ(replacement.finish(), 0);
+    ::sigaction(SIGALRM, &previous, nullptr);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(read_file(folder / "out.geom"), "new");
+}
+
 TEST_F(PosixFiles, ReplacementLeavesAnIgnoredHangupIgnored)
 {
     struct sigaction ignore {}, previous {}, during {};
