@@ -62,8 +62,9 @@ private:
 
 // How a path names its file. DOS names (the windows, the installer) go
 // through paths::to_native: drive letters, a backslash as separator, at most
-// 259 characters. Literal names (the command line) are native names used as
-// they are: on POSIX a backslash is an ordinary character of a name.
+// 259 characters; a full native path ("/...") among them is used as it is.
+// Literal names (the command line) are native names used as they are: on
+// POSIX a backslash is an ordinary character of a name.
 enum class Names { dos, literal };
 
 // Whether opening a FIFO waits for its other end, as cat does, or returns
