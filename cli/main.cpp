@@ -80,20 +80,18 @@ bool writes_to(const geometry::Output& output, int descriptor)
     return output.kind == geometry::Output::Kind::descriptor && output.descriptor == descriptor;
 }
 
-// The picture's file, or one that is none of the descriptors.
-geometry::Output picture_of(const geometry::RunInputs& inputs)
+// Whether the output or the picture is written through `descriptor`.
+bool writes_to(const geometry::RunInputs& inputs, int descriptor)
 {
-    return inputs.picture.value_or(geometry::Output{geometry::Output::Kind::replace_whole, {}, -1});
+    return writes_to(inputs.output, descriptor) || (inputs.picture && writes_to(*inputs.picture, descriptor));
 }
 
 // Only for someone watching standard error, and not on the terminal that
 // shows the geometries themselves.
 bool shows_progress(const cli::CommandLine& line)
 {
-    const geometry::Output& output = line.inputs.output;
-    const geometry::Output picture = picture_of(line.inputs);
-    return !line.quiet && platform::is_terminal(stderr) && !writes_to(output, 2) && !writes_to(picture, 2)
-        && !((writes_to(output, 1) || writes_to(picture, 1)) && platform::is_terminal(stdout));
+    return !line.quiet && platform::is_terminal(stderr) && !writes_to(line.inputs, 2)
+        && !(writes_to(line.inputs, 1) && platform::is_terminal(stdout));
 }
 
 }  // namespace
@@ -129,10 +127,7 @@ int main(int argc, char** argv)
     if (platform::usable_cores() > 1)
         options.parallel_chunk = writes_per_chunk;
     options.progress = progress ? &*progress : nullptr;
-    const geometry::Picture picture{cli::picture::title_bytes_kept, cli::picture::atom_limit,
-                                    [&line](const geometry::FirstGeometry& first) {
-                                        return cli::picture::draw_turn(first, line.inputs.axis, line.inputs.angle_text);
-                                    }};
+    const geometry::Picture picture = cli::picture::turn_picture(line.inputs.axis, line.inputs.angle_text);
     if (line.inputs.picture)
         options.picture = &picture;
     try {
@@ -144,7 +139,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", platform::with_full_stop(platform::io_error_message(result.code)).c_str());
             return 1;
         }
-        std::FILE* report = writes_to(line.inputs.output, 1) || writes_to(picture_of(line.inputs), 1) ? stderr : stdout;
+        std::FILE* report = writes_to(line.inputs, 1) ? stderr : stdout;
         std::fprintf(report, "%d geometries.\n", result.geometries);
         if (result.end != geometry::RunEnd::end_of_input) {
             std::fflush(report);

@@ -583,6 +583,13 @@ std::string render_svg(const Scene& scene)
     return render_svg(scene, size_limit);
 }
 
+geometry::Picture turn_picture(geometry::Axis axis, std::string angle_text)
+{
+    return {title_bytes_kept, atom_limit, [axis, angle_text = std::move(angle_text)](const geometry::FirstGeometry& first) {
+                return draw_turn(first, axis, angle_text);
+            }};
+}
+
 std::string draw_turn(const geometry::FirstGeometry& first, geometry::Axis axis, std::string_view angle_text)
 {
     Scene scene;

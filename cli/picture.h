@@ -59,6 +59,9 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit);
 // as frameturn-cli draws it.
 std::string draw_turn(const geometry::FirstGeometry& first, geometry::Axis axis, std::string_view angle_text);
 
+// What a run with these inputs keeps of its first geometry, and draws.
+geometry::Picture turn_picture(geometry::Axis axis, std::string angle_text);
+
 // Where the panels stand, in the SVG's pixels; each panel's centre is the
 // view's centre.
 inline constexpr double picture_width = 880;

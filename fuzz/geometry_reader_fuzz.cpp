@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove(picture_path.c_str());
     inputs.names = platform::Names::literal;
     inputs.picture = geometry::Output{geometry::Output::Kind::replace_whole, picture_path, 1};
-    const geometry::Picture picture{cli::picture::title_bytes_kept, cli::picture::atom_limit,
-                                    [&inputs](const geometry::FirstGeometry& first) {
-                                        return cli::picture::draw_turn(first, inputs.axis, inputs.angle_text);
-                                    }};
+    const geometry::Picture picture = cli::picture::turn_picture(inputs.axis, inputs.angle_text);
     geometry::RunOptions options{geometry::Counting::on, geometry::block_size, 64};
     options.picture = &picture;
     try {

@@ -144,7 +144,8 @@ template <class Writing>
 void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
                         const Picture* drawing, LoopEnd& state)
 {
-    std::optional<double> turned_by;  // the angle of the turn in force
+    std::optional<double> turned_by;  // the angle of `turn`
+    Turn turn{};
     for (;;) {
         if (!input.copy_line_to(out.title_sink(), drawing && !state.first_done ? &state.title : nullptr)) {
             out.after_failed_title();
@@ -168,13 +169,13 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
         const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
         if (!turned_by || std::bit_cast<std::uint64_t>(*turned_by) != std::bit_cast<std::uint64_t>(radians)) {
             turned_by = radians;
-            out.turn_by(turn_for(radians));
+            turn = turn_for(radians);
+            out.turn_by(turn);
         }
         if (options.counting == Counting::on)
             state.count = next_geometry_count(state.count);
 
         const bool sampling = drawing && !state.first_done;
-        const Turn turn = sampling ? turn_for(radians) : Turn{};
         for (std::int32_t i = 0; i < atoms; ++i) {
             // A short last geometry is completed with zero atoms, but a huge
             // count must not fill the disk once the input has ended.
@@ -251,10 +252,6 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     } else {
         convert_on_two_threads(input, output, inputs, options, drawing, state);
     }
-    FirstGeometry& first = state.first;
-    TextFile::LineTap& title = state.title;
-    const bool first_done = state.first_done;
-
     const RunResult result = ending(input, output, state.at_count, state.count);
     // Thrown before the output is closed, so that a replacement is dropped.
     if (result.end == RunEnd::read_failed && inputs.failed_read == FailedRead::is_an_error)
@@ -262,10 +259,10 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     input.close();
     // Drawn when the conversion went through, whole or up to a malformed
     // field after the first geometry.
-    if (drawing && first_done && result.end != RunEnd::write_failed) {
-        first.title = std::move(title.text);
-        first.title_cut = title.cut;
-        picture.write(drawing->draw(first));
+    if (drawing && state.first_done && result.end != RunEnd::write_failed) {
+        state.first.title = std::move(state.title.text);
+        state.first.title_cut = state.title.cut;
+        picture.write(drawing->draw(state.first));
     }
     try {
         output.close();

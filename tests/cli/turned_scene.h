@@ -5,8 +5,7 @@
 
 #include "cli/picture.h"
 #include "geometry/angle.h"
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
+#include "geometry/first_geometry.h"
 #include "geometry/rotation.h"
 
 #include <cstdlib>
@@ -22,12 +21,6 @@ inline cli::picture::Scene turned_scene(std::string title, std::vector<cli::pict
                                         geometry::Axis axis, std::string angle_text)
 {
     const geometry::Turn turn = geometry::turn_for(geometry::angle_to_radians(angle_text, '.'));
-    const auto as_written = [](double v) {
-        const geometry::FieldText field = geometry::format_real(v, 12, 6);
-        std::string_view text = field.view();
-        text.remove_prefix(text.find_first_not_of(' '));
-        return geometry::parse_real(text).value;
-    };
     cli::picture::Scene scene;
     scene.title = std::move(title);
     scene.axis = axis;
@@ -35,7 +28,7 @@ inline cli::picture::Scene turned_scene(std::string title, std::vector<cli::pict
     scene.before = atoms;
     for (const cli::picture::Atom& atom : atoms) {
         const geometry::Point p = geometry::rotate(axis, turn, {atom.x, atom.y, atom.z});
-        scene.after.push_back({atom.leading, as_written(p.x), as_written(p.y), as_written(p.z)});
+        scene.after.push_back({atom.leading, geometry::as_written(p.x), geometry::as_written(p.y), geometry::as_written(p.z)});
     }
     return scene;
 }
