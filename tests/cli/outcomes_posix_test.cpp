@@ -213,10 +213,12 @@ TEST_P(Interrupted, LeavesThePreviousOutput)
 {
     const int signal = GetParam();
     write_file(out, "old output");
+    write_file(folder / "turn.svg", "old picture");
     int feed[2];
     ASSERT_EQ(::pipe(feed), 0);
     ::fcntl(feed[1], F_SETFD, FD_CLOEXEC);
-    Child child({"--axis", "z", "--angle", "30", "-", out}, log, feed[0]);
+    // The picture's new file is under way too, and goes with the output's.
+    Child child({"--picture", folder / "turn.svg", "--axis", "z", "--angle", "30", "-", out}, log, feed[0]);
     ::close(feed[0]);
     std::string some;
     while (some.size() < 256 << 10)
@@ -227,7 +229,7 @@ TEST_P(Interrupted, LeavesThePreviousOutput)
     // Wait until part of the new output is on disk.
     auto new_file_written = [&] {
         for (const std::string& name : entries()) {
-            if (name != "out.geom" && std::filesystem::file_size(folder / name) > 0)
+            if (name.starts_with(".out.geom.") && std::filesystem::file_size(folder / name) > 0)
                 return true;
         }
         return false;
@@ -242,7 +244,8 @@ TEST_P(Interrupted, LeavesThePreviousOutput)
     ::close(feed[1]);
     EXPECT_EQ(o.signal, signal);
     EXPECT_EQ(read_file(out), "old output");
-    EXPECT_EQ(entries().size(), signal == SIGKILL ? 2u : 1u);
+    EXPECT_EQ(read_file(folder / "turn.svg"), "old picture");
+    EXPECT_EQ(entries().size(), signal == SIGKILL ? 4u : 2u);
 }
 
 // Every signal whose default action ends the program, the real-time ones

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -404,6 +405,46 @@ TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
     EXPECT_THROW(run_conversion(in, {geometry::Counting::on, 8}), platform::IoError);
     EXPECT_EQ(read_file(output), "old output");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+// The picture is drawn from the first geometry as read and as the output
+// holds it, and put in place with the output; a run that fails, or never
+// finishes its first geometry, keeps the old picture and leaves nothing new.
+TEST_F(Replacing, APictureComesWithTheOutputOrNotAtAll)
+{
+    const std::string picture = folder / "picture.txt";
+    const auto runs_with_picture = [&](const std::string& bytes, std::string angle) {
+        write_file(input, bytes);
+        write_file(picture, "old picture");
+        geometry::RunInputs in = replacing(std::move(angle));
+        in.picture = geometry::Output{geometry::Output::Kind::replace_whole, picture, 1};
+        const geometry::Picture drawing{8, 1, [](const geometry::FirstGeometry& first) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%s|%d|%zu+%lld|%a %a", first.title.c_str(), first.title_cut,
+                          first.atoms.size(), static_cast<long long>(first.atoms_left_out), first.atoms[0].read.x,
+                          first.atoms[0].written.x);
+            return std::string(text);
+        }};
+        geometry::RunOptions options;
+        options.picture = &drawing;
+        try {
+            run_conversion(in, options);
+        } catch (const platform::Error&) {
+        }
+    };
+
+    // Read 0.1234567, written 0.123457; the title and the atoms kept as asked.
+    runs_with_picture("A long title\r\n2\r\n1 0.1234567 0 0\r\n1 1 1 1\r\nB\r\n0\r\n", "0");
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "A long t|1|1+1|%a %a", 0.1234567, 0.123457);
+    EXPECT_EQ(read_file(picture), expected);
+    EXPECT_NE(read_file(output), "old output");
+
+    runs_with_picture("A\r\n1\r\n1 1 2 3\r\n", "3O");  // an error
+    EXPECT_EQ(read_file(picture), "old picture");
+    runs_with_picture("A\r\nx\r\n", "0");  // no first geometry
+    EXPECT_EQ(read_file(picture), "old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
 }
 
 TEST_F(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)
