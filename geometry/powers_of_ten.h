@@ -20,6 +20,23 @@ extern const long double powers_of_ten_1[32];    // 10^k,       k = 0..31
 extern const long double powers_of_ten_32[16];   // 10^(32k),   k = 0..15
 extern const long double powers_of_ten_512[10];  // 10^(512k),  k = 0..9
 
+// 10^0 to 10^22 as doubles, every one exact (5^22 < 2^53): the values of
+// powers_of_ten_1 there, loaded in 8 bytes instead of 10.
+inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// value × 10^n, then value ÷ 10^n, for n = 0..22, as scale_by_small_power_of_ten
+// gives them.
+inline long double times_exact_power_of_ten(long double value, int n)
+{
+    return value * static_cast<long double>(exact_powers_of_ten[n]);
+}
+inline long double divided_by_exact_power_of_ten(long double value, int n)
+{
+    return n > 0 ? value / static_cast<long double>(exact_powers_of_ten[n]) : value;
+}
+
 struct Scaled {
     long double value;
     bool overflow;  // the result left the extended range

@@ -152,10 +152,10 @@ PlainReal read_plain_real(const char* text, const char* end)
     if (p == end || !is_separator(*p) || count < 1 || count > 19)
         return {0, 0};
     // parse_real's steps for this token: the digits' exact value (below
-    // 10^19 < 2^64), one step by 10^(fraction digits), fewer than 32, the
+    // 10^19 < 2^64), one step by 10^(fraction digits), at most 19, the
     // sign, rounding to double; below 10^19 nothing overflows.
     const auto fraction_digits = static_cast<std::int32_t>(p - point - has_point);
-    const long double magnitude = scale_by_small_power_of_ten(static_cast<long double>(digits), -fraction_digits).value;
+    const long double magnitude = divided_by_exact_power_of_ten(static_cast<long double>(digits), fraction_digits);
     return {static_cast<std::size_t>(p - text), static_cast<double>(negative ? -magnitude : magnitude)};
 }
 

@@ -124,8 +124,9 @@ char* write_small_value(char* out, double value, int k, bool negative, int width
 {
     const long double m = static_cast<long double>(std::fabs(value));
     if (k == 0)
-        return write_small<D, 0>(out, round_to_integer(m * powers_of_ten_1[17]), negative, width);
-    return write_small<D, 1>(out, round_to_integer(m / powers_of_ten_1[1] * powers_of_ten_1[17]), negative, width);
+        return write_small<D, 0>(out, round_to_integer(times_exact_power_of_ten(m, 17)), negative, width);
+    return write_small<D, 1>(out, round_to_integer(times_exact_power_of_ten(divided_by_exact_power_of_ten(m, 1), 17)),
+                             negative, width);
 }
 
 // Up to 15 decimals (so that k + 1 + D stays below 18 places), a table of
@@ -177,7 +178,7 @@ char* write_real(char* out, double value, int width, int d)
             e = binary_exponent(m);
         }
     }
-    const std::uint64_t t = round_to_integer(m * powers_of_ten_1[17]);
+    const std::uint64_t t = round_to_integer(times_exact_power_of_ten(m, 17));
 
     // Digits are written with zeros in front to their full count, as the
     // steps show them even where the divisions left m a little below 1.

@@ -134,6 +134,13 @@ TEST(PowersOfTen, IntegerEntriesAreExact)
     EXPECT_GT(BigInt::power_of_ten(20).bit_length(), 64);
 }
 
+// The doubles loaded in their place hold the same values.
+TEST(PowersOfTen, ExactDoublesAreTheExtendedEntries)
+{
+    for (int j = 0; j < 23; ++j)
+        EXPECT_EQ(static_cast<long double>(exact_powers_of_ten[j]), powers_of_ten_1[j]) << "10^" << j;
+}
+
 TEST(ScaleByPowerOfTen, AppliesThreeRoundedStepsWithinTheExtendedRange)
 {
     EXPECT_EQ(scale_by_power_of_ten(15, -1).value, 1.5L);
