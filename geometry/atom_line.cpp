@@ -2,9 +2,12 @@
 
 #include "geometry/field_text.h"
 #include "geometry/integer_field.h"
+#include "geometry/real_reading.h"
 #include "geometry/real_writing.h"
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 namespace geometry {
 
@@ -103,8 +106,58 @@ AtomRecord read_atom(TextFile& file, AtomLayout layout)
     return atom;
 }
 
+namespace {
+
+// The common line, read in one pass where it stands whole in the block:
+// each field of the common shape after blanks, then the rest of the line up
+// to its LF. Those are the characters, fields and values the reads one by
+// one would take. False, with nothing consumed, for anything else.
+bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
+{
+    const std::string_view block = file.unread_in_block();
+    const char* p = block.data();
+    const char* const end = p + block.size();
+    bool plain = true;
+    const auto integer = [&] {
+        while (*p == ' ')
+            ++p;
+        const PlainInteger field = read_plain_integer_inline(p, end);
+        plain = plain && field.length != 0;
+        p += field.length;
+        return field.value;
+    };
+    const auto real = [&] {
+        while (*p == ' ')
+            ++p;
+        const PlainReal field = read_plain_real(p, end);
+        plain = plain && field.length != 0;
+        p += field.length;
+        return field.value;
+    };
+    atom.leading = integer();
+    atom.x = real();
+    atom.y = real();
+    atom.z = real();
+    if (layout == AtomLayout::bond_table) {
+        for (std::int32_t& bond : atom.bonds)
+            bond = integer();
+        atom.last = real();
+    }
+    if (!plain)
+        return false;
+    const char* const line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!line_feed || std::memchr(p, ctrl_z, static_cast<std::size_t>(line_feed - p)))
+        return false;
+    file.consume(static_cast<std::size_t>(line_feed + 1 - block.data()));
+    return true;
+}
+
+}  // namespace
+
 void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
 {
+    if (read_line_in_block(file, layout, atom))
+        return;
     atom.leading = file.read_integer();
     atom.x = file.read_real();
     atom.y = file.read_real();

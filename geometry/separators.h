@@ -7,4 +7,7 @@ namespace geometry {
 
 inline bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// Ends the input where a field read, a line skip or an end test meets it.
+inline constexpr char ctrl_z = 26;
+
 }  // namespace geometry

@@ -10,6 +10,7 @@
 // depend on where the blocks begin.
 
 #include "geometry/progress.h"
+#include "geometry/separators.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 
@@ -71,6 +72,14 @@ public:
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
     bool at_end();                // consumes nothing
+    // The unread characters of the block, for a reader that scans them
+    // itself where they stand: a Ctrl-Z follows them, which ends any scan.
+    // consume() takes `count` of them (at most all) as read.
+    std::string_view unread_in_block() const
+    {
+        return {buffer_.data() + position_, mode_ == Mode::reading ? filled_ - position_ : 0};
+    }
+    void consume(std::size_t count) { position_ += count; }
 
     // Asked after every block read whether to go on; on a false answer the
     // read throws Cancelled. nullptr: nobody watches.
@@ -108,7 +117,6 @@ public:
 
 private:
     static constexpr int end_of_input = -1;
-    static constexpr char ctrl_z = 26;
     static constexpr std::size_t integer_token_limit = 32;
     static constexpr std::size_t real_token_limit = 64;
 
