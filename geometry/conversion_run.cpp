@@ -10,10 +10,8 @@
 #include "platform/files.h"
 #include "platform/replacement.h"
 
-#include <bit>
 #include <exception>
 #include <limits>
-#include <optional>
 
 namespace geometry {
 
@@ -144,7 +142,7 @@ template <class Writing>
 void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
                         const Picture* drawing, LoopEnd& state)
 {
-    std::optional<double> turned_by;  // the angle of `turn`
+    bool turned = false;  // the angle converted, `turn` worked out
     Turn turn{};
     for (;;) {
         if (!input.copy_line_to(out.title_sink(), drawing && !state.first_done ? &state.title : nullptr)) {
@@ -163,14 +161,12 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
             break;
         }
 
-        // The text is converted for every geometry, whose error it is; the
-        // sine and cosine are worked out once per distinct angle, compared
-        // by bits so that -0 is not taken for +0.
-        const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
-        if (!turned_by || std::bit_cast<std::uint64_t>(*turned_by) != std::bit_cast<std::uint64_t>(radians)) {
-            turned_by = radians;
-            turn = turn_for(radians);
+        // The text is converted at the first geometry, whose error it is;
+        // it stays the same for the run, and so do its value and the turn.
+        if (!turned) {
+            turn = turn_for(angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
             out.turn_by(turn);
+            turned = true;
         }
         if (options.counting == Counting::on)
             state.count = next_geometry_count(state.count);
