@@ -129,19 +129,20 @@ bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
     const auto real = [&] {
         while (*p == ' ')
             ++p;
-        const PlainReal field = read_plain_real(p, end);
+        const PlainRealDigits field = read_plain_real_digits(p, end);
         plain = plain && field.length != 0;
         p += field.length;
-        return field.value;
+        return field;
     };
     atom.leading = integer();
-    atom.x = real();
-    atom.y = real();
-    atom.z = real();
+    const PlainRealDigits x = real();
+    const PlainRealDigits y = real();
+    const PlainRealDigits z = real();
+    PlainRealDigits last{};
     if (layout == AtomLayout::bond_table) {
         for (std::int32_t& bond : atom.bonds)
             bond = integer();
-        atom.last = real();
+        last = real();
     }
     if (!plain)
         return false;
@@ -149,6 +150,13 @@ bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
     if (!line_feed || std::memchr(p, ctrl_z, static_cast<std::size_t>(line_feed - p)))
         return false;
     file.consume(static_cast<std::size_t>(line_feed + 1 - block.data()));
+    // The conversions last, one after another, so that their latencies
+    // overlap.
+    atom.x = plain_real_value(x);
+    atom.y = plain_real_value(y);
+    atom.z = plain_real_value(z);
+    if (layout == AtomLayout::bond_table)
+        atom.last = plain_real_value(last);
     return true;
 }
 

@@ -12,9 +12,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a digit, 10 or more for any other character.
-unsigned digit_value(char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'0'}; }
-
 // Every mantissa digit, the point ignored, as one whole number built as
 // value × 10 + digit, each operation rounded to extended precision.
 //
@@ -131,32 +128,8 @@ RealParse parse_real(std::string_view token)
 
 PlainReal read_plain_real(const char* text, const char* end)
 {
-    const char* p = text;
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    const char* const first = p;
-    // Wraps past 19 digits, but such a token is not read here.
-    std::uint64_t digits = 0;
-    const auto gather = [&] {
-        for (unsigned digit; (digit = digit_value(*p)) < 10; ++p)
-            digits = digits * 10 + digit;
-    };
-    gather();
-    const char* const point = p;
-    if (*p == '.') {
-        ++p;
-        gather();
-    }
-    const bool has_point = p != point;
-    const auto count = p - first - has_point;
-    if (p == end || !is_separator(*p) || count < 1 || count > 19)
-        return {0, 0};
-    // parse_real's steps for this token: the digits' exact value (below
-    // 10^19 < 2^64), one step by 10^(fraction digits), at most 19, the
-    // sign, rounding to double; below 10^19 nothing overflows.
-    const auto fraction_digits = static_cast<std::int32_t>(p - point - has_point);
-    const long double magnitude = divided_by_exact_power_of_ten(static_cast<long double>(digits), fraction_digits);
-    return {static_cast<std::size_t>(p - text), static_cast<double>(negative ? -magnitude : magnitude)};
+    const PlainRealDigits read = read_plain_real_digits(text, end);
+    return {read.length, read.length != 0 ? plain_real_value(read) : 0};
 }
 
 }  // namespace geometry
