@@ -120,7 +120,7 @@ void WritingThread::write(Chunk& chunk)
         ended_.store(true, std::memory_order_release);
     };
     std::size_t text_at = 0;
-    for (const Op& op : chunk.ops) {
+    for (Op& op : chunk.ops) {
         switch (op.kind) {
         case Kind::text: {
             const std::string_view piece(chunk.text.data() + text_at, static_cast<std::size_t>(op.value));
@@ -142,7 +142,8 @@ void WritingThread::write(Chunk& chunk)
             break;
         case Kind::turn: turn_ = chunk.turns[static_cast<std::size_t>(op.value)]; break;
         case Kind::atom: {
-            AtomRecord atom = op.atom;
+            // Turned where it stands: the chunk is this thread's now.
+            AtomRecord& atom = op.atom;
             try {
                 const Point turned = rotate(axis_, turn_, {atom.x, atom.y, atom.z});
                 atom.x = turned.x;
