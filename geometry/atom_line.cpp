@@ -4,6 +4,7 @@
 #include "geometry/integer_field.h"
 #include "geometry/real_reading.h"
 #include "geometry/real_writing.h"
+#include "geometry/written_columns.h"
 
 #include <cstddef>
 #include <cstring>
@@ -117,6 +118,10 @@ bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
     const std::string_view block = file.unread_in_block();
     const char* p = block.data();
     const char* const end = p + block.size();
+    if (const std::size_t length = read_written_columns(p, end, layout, atom)) {
+        file.consume(length);
+        return true;
+    }
     bool plain = true;
     const auto integer = [&] {
         while (*p == ' ')
