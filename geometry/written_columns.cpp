@@ -93,9 +93,10 @@ Kinds kinds_of(const char* p)
     return kinds;
 }
 
-// The digits in columns From to To - 1: the blanks and the minus before the token count as zeros, which change
-// nothing in front of its digits. The count of columns is fixed, so the
-// steps are the same for every token of the field.
+// The digits in columns From to To - 1: the blanks and the minus before
+// the token count as zeros, which change nothing in front of its digits.
+// The count of columns is fixed, so the steps are the same for every token
+// of the field.
 template <int From, int To>
 std::uint64_t digits_in(const char* p)
 {
@@ -149,7 +150,8 @@ std::size_t read_line(const char* p, const char* end, AtomRecord& atom)
             } else {
                 const bool negative = ((kinds.minus >> field.start) & ((Columns{1} << field.width) - 1)) != 0;
                 constexpr int point = to - field.decimals - 1;
-                const std::uint64_t digits = digits_in<from, point>(p) * ten_to[field.decimals] + digits_in<point + 1, to>(p);
+                const std::uint64_t digits =
+                    digits_in<from, point>(p) * ten_to[field.decimals] + digits_in<point + 1, to>(p);
                 reals[index] = {1, digits, field.decimals, negative};
             }
         };

@@ -82,18 +82,36 @@ TEST(AtomLine, ReadTheSameInOnePassAndFieldByField)
         {"written columns", bond,
          "  15  999.000000    0.000000 -999.999999   2   3   4   0   0   0   0 999999.9999\r\n"
          " 999   -0.000001     .500000   -.500000 999 100  10   1   0   0   0      0.0000\n   9" + tail},
-        {"written columns, plain", plain, "   6   -1.596321   12.011000    0.000000\n  12   -0.000000    1.000000    2.000000\r\n   9" + tail},
-        {"a field without a blank before it", plain, "1234    0.000000    0.000000    0.000000\n   6-1234.123456    0.000000    0.000000\n   9" + tail},
-        {"a minus or a blank inside a token", plain, "   1   -1.5-6321    0.000000    0.000000\n   1  -1 .596321    0.000000    0.000000\n   9" + tail},
-        {"a sign the columns do not hold", plain, "  -1    1.000000    0.000000    0.000000\n   1   +1.000000    0.000000    0.000000\n   9" + tail},
-        {"a point out of its column", plain, "   1   1.0000000    0.000000    0.000000\n   1  1.1.000000    0.000000    0.000000\n   9" + tail},
-        {"a field of blanks", bond, "   1    1.000000    0.000000    0.000000   2       0   0   0   0   0      1.0080\n"
-                                    "   1    1.000000    0.000000    0.000000   2   1   0   0   0   0   0      1.0080\n   9" + tail},
-        {"other characters in the columns", plain, "   1\t   1.000000    0.000000    0.000000\n   1    1.000000    0.00000\xe9    0.000000\n   9" + tail},
-        {"a character after the last column", plain, "   1    1.000000    0.000000    0.0000005\n"
-                                                     "   1    1.000000    0.000000    0.0000007\r\n   9" + tail},
-        {"other line ends", plain, "   1    1.000000    0.000000    0.000000 \r\n   1    1.000000    0.000000    0.000000\r   9\n   8\n"},
-        {"Ctrl-Z in the columns", plain, "   1    1.000000    0.000000    0.000000\n   1    1.000000  \x1a 0.000000    0.000000\n   9" + tail},
+        {"written columns, plain", plain,
+         "   6   -1.596321   12.011000    0.000000\n"
+         "  12   -0.000000    1.000000    2.000000\r\n   9" + tail},
+        {"a field without a blank before it", plain,
+         "1234    0.000000    0.000000    0.000000\n"
+         "   6-1234.123456    0.000000    0.000000\n   9" + tail},
+        {"a minus or a blank inside a token", plain,
+         "   1   -1.5-6321    0.000000    0.000000\n"
+         "   1  -1 .596321    0.000000    0.000000\n   9" + tail},
+        {"a sign the columns do not hold", plain,
+         "  -1    1.000000    0.000000    0.000000\n"
+         "   1   +1.000000    0.000000    0.000000\n   9" + tail},
+        {"a point out of its column", plain,
+         "   1   1.0000000    0.000000    0.000000\n"
+         "   1  1.1.000000    0.000000    0.000000\n   9" + tail},
+        {"a field of blanks", bond,
+         "   1    1.000000    0.000000    0.000000   2       0   0   0   0   0      1.0080\n"
+         "   1    1.000000    0.000000    0.000000   2   1   0   0   0   0   0      1.0080\n   9" + tail},
+        {"other characters in the columns", plain,
+         "   1\t   1.000000    0.000000    0.000000\n"
+         "   1    1.000000    0.00000\xe9    0.000000\n   9" + tail},
+        {"a character after the last column", plain,
+         "   1    1.000000    0.000000    0.0000005\n"
+         "   1    1.000000    0.000000    0.0000007\r\n   9" + tail},
+        {"other line ends", plain,
+         "   1    1.000000    0.000000    0.000000 \r\n"
+         "   1    1.000000    0.000000    0.000000\r   9\n   8\n"},
+        {"Ctrl-Z in the columns", plain,
+         "   1    1.000000    0.000000    0.000000\n"
+         "   1    1.000000  \x1a 0.000000    0.000000\n   9" + tail},
     };
     for (const Case& c : cases) {
         TempFolder folder;
