@@ -1,6 +1,7 @@
 #include "geometry/writing_thread.h"
 
 #include "geometry/io_status.h"
+#include "platform/extended_precision.h"
 #include "platform/replacement.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ constexpr std::size_t chunks_in_flight = 4;
 
 WritingThread::WritingThread(TextFile& output, Axis axis, AtomLayout layout, std::size_t ops_per_chunk)
     : output_(output), axis_(axis), layout_(layout), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)),
-      filling_(std::make_unique<Chunk>())
+      filling_(std::make_unique<Chunk>()), control_word_(platform::x87_control_word())
 {
     filling_->ops.reserve(ops_per_chunk_);
     thread_ = platform::thread_without_interruptions([this] { work(); });
@@ -88,6 +89,8 @@ WritingThread::Outcome WritingThread::finish()
 
 void WritingThread::work()
 {
+    // Every digit depends on the precision and rounding of each step.
+    platform::set_x87_control_word(control_word_);
     for (;;) {
         std::unique_ptr<Chunk> chunk;
         {

@@ -128,6 +128,7 @@ private:
     bool finished_ = false;
 
     // The writing thread's own.
+    const std::uint16_t control_word_;  // the reading thread's x87 settings
     Turn turn_{};
     std::int32_t last_query_count_ = 0;
     Outcome outcome_;

@@ -1,6 +1,7 @@
 #include "geometry/conversion_run.h"
 #include "geometry/io_status.h"
 #include "platform/errors.h"
+#include "platform/extended_precision.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -66,6 +67,29 @@ protected:
     std::string input = folder / "in.geom";
     std::string output = folder / "out.geom";
 };
+
+// The writes on a second thread take the precision and rounding of the
+// thread that runs the conversion, as writes on that thread would: Windows
+// starts a thread with settings of its own. A precision of 24 bits changes
+// the digits, so they show which settings each thread had.
+TEST_F(ConversionRun, TheWritingThreadComputesAsTheRunsThread)
+{
+    write_file(input, "t\r\n3\r\n1 0.1 0.2 0.3\r\n2 1.7 -2.9 3.3\r\n3 12.345678 -0.000001 7.5\r\n");
+    const auto converted = [&](std::size_t parallel_chunk) {
+        geometry::RunOptions options{geometry::Counting::on, 128};
+        options.parallel_chunk = parallel_chunk;
+        geometry::run(inputs("33.3", Axis::z), options);
+        return read_file(output);
+    };
+    const std::string nearest = converted(0);
+    const std::uint16_t saved = platform::x87_control_word();
+    platform::set_x87_control_word(0x007F);  // 24-bit precision
+    const std::string one_thread = converted(0);
+    const std::string two_threads = converted(1);
+    platform::set_x87_control_word(saved);
+    EXPECT_NE(one_thread, nearest);
+    EXPECT_EQ(two_threads, one_thread);
+}
 
 TEST_F(ConversionRun, WritesTheWorkedExampleLines)
 {
