@@ -103,6 +103,9 @@ TEST(AtomLine, ReadTheSameInOnePassAndFieldByField)
         {"other characters in the columns", plain,
          "   1\t   1.000000    0.000000    0.000000\n"
          "   1    1.000000    0.00000\xe9    0.000000\n   9" + tail},
+        {"other characters inside tokens", plain,
+         "   1   1x.000000    0.000000    0.000000\n"
+         "  \xe9" "1    1.000000    0.000000    0.000000\n   9" + tail},
         {"a character after the last column", plain,
          "   1    1.000000    0.000000    0.0000005\n"
          "   1    1.000000    0.000000    0.0000007\r\n   9" + tail},
