@@ -26,7 +26,7 @@ inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4, 
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// value × 10^n, then value ÷ 10^n, for n = 0..22, as scale_by_small_power_of_ten
+// value × 10^n and value ÷ 10^n for n = 0..22, as scale_by_small_power_of_ten
 // gives them.
 inline long double times_exact_power_of_ten(long double value, int n)
 {
