@@ -123,31 +123,24 @@ bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
         return true;
     }
     bool plain = true;
-    const auto integer = [&] {
+    // The token after the blanks, by one of the one-pass readers.
+    const auto field = [&](auto read) {
         while (*p == ' ')
             ++p;
-        const PlainInteger field = read_plain_integer_inline(p, end);
-        plain = plain && field.length != 0;
-        p += field.length;
-        return field.value;
+        const auto token = read(p, end);
+        plain = plain && token.length != 0;
+        p += token.length;
+        return token;
     };
-    const auto real = [&] {
-        while (*p == ' ')
-            ++p;
-        const PlainRealDigits field = read_plain_real_digits(p, end);
-        plain = plain && field.length != 0;
-        p += field.length;
-        return field;
-    };
-    atom.leading = integer();
-    const PlainRealDigits x = real();
-    const PlainRealDigits y = real();
-    const PlainRealDigits z = real();
+    atom.leading = field(read_plain_integer_inline).value;
+    const PlainRealDigits x = field(read_plain_real_digits);
+    const PlainRealDigits y = field(read_plain_real_digits);
+    const PlainRealDigits z = field(read_plain_real_digits);
     PlainRealDigits last{};
     if (layout == AtomLayout::bond_table) {
         for (std::int32_t& bond : atom.bonds)
-            bond = integer();
-        last = real();
+            bond = field(read_plain_integer_inline).value;
+        last = field(read_plain_real_digits);
     }
     if (!plain)
         return false;
