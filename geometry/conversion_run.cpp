@@ -142,7 +142,7 @@ template <class Writing>
 void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
                         const Picture* drawing, LoopEnd& state)
 {
-    bool turned = false;  // the angle converted, `turn` worked out
+    bool angle_converted = false;  // and `turn` worked out
     Turn turn{};
     for (;;) {
         if (!input.copy_line_to(out.title_sink(), drawing && !state.first_done ? &state.title : nullptr)) {
@@ -163,10 +163,10 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
 
         // The text is converted at the first geometry, whose error it is;
         // it stays the same for the run, and so do its value and the turn.
-        if (!turned) {
+        if (!angle_converted) {
             turn = turn_for(angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
             out.turn_by(turn);
-            turned = true;
+            angle_converted = true;
         }
         if (options.counting == Counting::on)
             state.count = next_geometry_count(state.count);
