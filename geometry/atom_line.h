@@ -5,6 +5,7 @@
 //   bond table: the same, then "   2   1   0   0   0   0   0      1.5000"
 
 #include "geometry/atom_layout.h"
+#include "geometry/rotation.h"
 #include "geometry/text_file.h"
 
 #include <array>
@@ -24,5 +25,15 @@ struct AtomRecord {
 AtomRecord read_atom(TextFile& file, AtomLayout layout);
 void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom);
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom);
+
+// Turns the atom's coordinates where the record holds them; throws as
+// rotate() does.
+inline void turn_atom(Axis axis, const Turn& turn, AtomRecord& atom)
+{
+    const Point turned = rotate(axis, turn, {atom.x, atom.y, atom.z});
+    atom.x = turned.x;
+    atom.y = turned.y;
+    atom.z = turned.z;
+}
 
 }  // namespace geometry

@@ -87,10 +87,7 @@ public:
     {
         AtomRecord atom;
         read(atom);
-        const Point turned = rotate(axis_, turn_, {atom.x, atom.y, atom.z});
-        atom.x = turned.x;
-        atom.y = turned.y;
-        atom.z = turned.z;
+        turn_atom(axis_, turn_, atom);
         write_atom(output_, layout_, atom);
     }
     bool status_query(bool, std::int32_t) { return geometry::status_query() != 0; }

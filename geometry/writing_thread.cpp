@@ -148,10 +148,7 @@ void WritingThread::write(Chunk& chunk)
             // Turned where it stands: the chunk is this thread's now.
             AtomRecord& atom = op.atom;
             try {
-                const Point turned = rotate(axis_, turn_, {atom.x, atom.y, atom.z});
-                atom.x = turned.x;
-                atom.y = turned.y;
-                atom.z = turned.z;
+                turn_atom(axis_, turn_, atom);
             } catch (...) {
                 outcome_.error = std::current_exception();
                 end(Outcome::End::error);
