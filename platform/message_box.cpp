@@ -184,12 +184,12 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text)
     text_->setObjectName(QStringLiteral("text"));
     text_->hide();
     // Centred at the show inside the frame it is expected to get, and
-    // again inside the one it gets, once that is known.
+    // again inside each other one the window manager is seen to give it.
     new FrameWatch(this, [this](QMargins frame) {
         if (frame.isNull())
             return;
         last_frame = frame;
-        if (frame != assumed_frame_)
+        if (frame != centred_in_)
             centre(frame);
     });
     setScreen(owner() ? owner()->screen() : QGuiApplication::primaryScreen());
@@ -218,8 +218,7 @@ void MessageBox::showEvent(QShowEvent* event)
     }
     QMessageBox::showEvent(event);
     fit();
-    assumed_frame_ = expected_frame(owner());
-    centre(assumed_frame_);
+    centre(expected_frame(owner()));
 }
 
 bool MessageBox::event(QEvent* event)
@@ -252,11 +251,18 @@ void MessageBox::fit()
 // move() places depends on whether Qt has seen the frame yet.
 void MessageBox::centre(const QMargins& frame)
 {
+    centred_in_ = frame;
     const QRect screen = this->screen()->geometry();
     const QSize outer = minimumSize().grownBy(frame);  // the fixed size
     const QPoint corner(screen.x() + (screen.width() - outer.width()) / 2,
                         screen.y() + (screen.height() - outer.height()) / 2);
-    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), minimumSize()));
+    const QRect place(corner + QPoint(frame.left(), frame.top()), minimumSize());
+    // Qt sends nothing for the place it believes the box has, and that
+    // belief may be the window manager's answer to an older request while
+    // a later one, made inside a frame seen half built, is on its way.
+    if (geometry() == place)
+        setGeometry(place.translated(1, 0));
+    setGeometry(place);
 }
 
 }  // namespace platform

@@ -37,7 +37,7 @@ private:
     void centre(const QMargins& frame);
 
     WrappedText* text_;
-    QMargins assumed_frame_;
+    QMargins centred_in_;  // the frame the box was last centred inside
 };
 
 }  // namespace platform

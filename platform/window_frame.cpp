@@ -22,15 +22,16 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (handle && type == QEvent::Show)
         handle->installEventFilter(this);
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    QMargins frame = handle ? handle->frameMargins() : QMargins();
     // Some report negative margins before they have framed the window.
-    const bool seen = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0
-                   && frame.bottom() >= 0;
-    fit_(seen ? frame : QMargins());
-    if (seen) {
-        window_->removeEventFilter(this);
-        if (handle)
-            handle->removeEventFilter(this);
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        frame = QMargins();
+    // A framed window keeps a frame: none read later means it is being
+    // withdrawn, which changes nothing to fit.
+    const bool framed_before = last_ && !last_->isNull();
+    if (frame != last_ && !(frame.isNull() && framed_before)) {
+        last_ = frame;
+        fit_(frame);
     }
     return false;
 }
