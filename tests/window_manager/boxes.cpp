@@ -49,9 +49,17 @@ void save_screen(const QWidget* box)
     box->screen()->grabWindow(0).save(name);
 }
 
+QString described(const QRect& frame)
+{
+    const QSize screen = x_window::screen_size();
+    return QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+        .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+        .arg(screen.width()).arg(screen.height());
+}
+
 }  // namespace
 
-ShownBox read_and_close(QMessageBox* box)
+QRect settled_frame(const QWidget* window)
 {
     QRect frame;
     int still = 0;
@@ -59,11 +67,17 @@ ShownBox read_and_close(QMessageBox* box)
     clock.start();
     while (still < 5 && clock.elapsed() < 5000) {
         QTest::qWait(20);
-        const QRect now = x_window::viewable(box) && !x_window::frame_extents(box).isNull()
-            ? x_window::frame_rect(box) : QRect();
+        const QRect now = x_window::viewable(window) && !x_window::frame_extents(window).isNull()
+            ? x_window::frame_rect(window) : QRect();
         still = now.isValid() && now == frame ? still + 1 : 0;
         frame = now;
     }
+    return frame;
+}
+
+ShownBox read_and_close(QMessageBox* box)
+{
+    const QRect frame = settled_frame(box);
     save_screen(box);
     ShownBox shown;
     shown.title = box->windowTitle();
@@ -86,16 +100,23 @@ ShownBox read_and_close(QMessageBox* box)
     return shown;
 }
 
-void check_placement(const ShownBox& box)
+void check_centred(const QRect& frame)
 {
     const QSize screen = x_window::screen_size();
-    QVERIFY2(box.frame.isValid(), "the window manager never framed the box");
-    const QPointF centre = QRectF(box.frame).center();
-    const QString where = QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
-                              .arg(box.frame.x()).arg(box.frame.y()).arg(box.frame.width()).arg(box.frame.height())
-                              .arg(screen.width()).arg(screen.height());
+    QVERIFY2(frame.isValid(), "the window manager never framed the box");
+    const QPointF centre = QRectF(frame).center();
+    const QString where = described(frame);
     QVERIFY2(std::abs(centre.x() - screen.width() / 2.0) <= 2, qPrintable(where));
     QVERIFY2(std::abs(centre.y() - screen.height() / 2.0) <= 2, qPrintable(where));
+}
+
+void check_placement(const ShownBox& box)
+{
+    check_centred(box.frame);
+    if (QTest::currentTestFailed())
+        return;
+    const QSize screen = x_window::screen_size();
+    const QString where = described(box.frame);
     const int caption = whole_caption_width(box.title);
     QVERIFY2(box.frame.width() >= caption, qPrintable(QStringLiteral("%1 needs %2: %3").arg(box.title).arg(caption).arg(where)));
     QVERIFY2(box.text_width > 0 && box.text_width <= screen.width() / 2, qPrintable(QString::number(box.text_width)));

@@ -26,9 +26,16 @@ struct ShownBox {
     QFont text_font;
 };
 
+// The window's frame once the window manager has framed it and it stands
+// still; invalid if it never does.
+QRect settled_frame(const QWidget* window);
+
 // Waits until the window manager has framed the box and it stands still,
 // reads it, and clicks "OK".
 ShownBox read_and_close(QMessageBox* box);
+
+// The frame's centre within two pixels of the screen's.
+void check_centred(const QRect& frame);
 
 // The frame's centre within two pixels of the screen's, the frame wide
 // enough for the window manager to show the whole caption, the text wrapped

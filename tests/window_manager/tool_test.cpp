@@ -29,8 +29,10 @@
 
 using testing_support::answering_modals;
 using tool::ProgressWindow;
+using window_manager_test::check_centred;
 using window_manager_test::check_placement;
 using window_manager_test::read_and_close;
+using window_manager_test::settled_frame;
 using window_manager_test::ShownBox;
 
 namespace {
@@ -78,6 +80,7 @@ private slots:
     void fileDialogTitles();
     void boxes_data();
     void boxes();
+    void boxCentredInANewFrame();
     void progressWindow();
 
 private:
@@ -186,6 +189,31 @@ void WindowManagerTest::boxes()
     QCOMPARE(shown[0].title, QString::fromLatin1(program));
     QCOMPARE(shown[0].net_wm_name, program);
     check_placement(shown[0]);
+}
+
+// A window manager may frame a box anew while it is shown (a theme changed,
+// a title bar taken away); the box is then centred inside its new frame.
+void WindowManagerTest::boxCentredInANewFrame()
+{
+    form_->Edit2->setText(dir_.filePath("missing.geom"));
+    form_->Edit1->setText("90");
+    QRect first, second;
+    answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            answer(dir_.filePath("out.geom"))(modal);
+            return;
+        }
+        first = settled_frame(box);
+        const int title_bar = x_window::frame_extents(box).top();
+        x_window::set_title_bar(box, false);
+        QTRY_VERIFY(x_window::frame_extents(box).top() < title_bar);
+        second = settled_frame(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    check_centred(first);
+    check_centred(second);
+    QVERIFY(second.height() < first.height());
 }
 
 // A long run: its progress window stands over the tool window, which owns it.

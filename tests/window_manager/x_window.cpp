@@ -161,4 +161,13 @@ void move_resize_as_user(const QWidget* window, std::optional<QPoint> frame_posi
     xcb_flush(connection());
 }
 
+void set_title_bar(const QWidget* window, bool shown)
+{
+    constexpr uint32_t decorations_given = 2, border = 2, title = 8;
+    const uint32_t hints[5] = {decorations_given, 0, shown ? border | title : border, 0, 0};
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, id(window), atom("_MOTIF_WM_HINTS"),
+                        atom("_MOTIF_WM_HINTS"), 32, 5, hints);
+    xcb_flush(connection());
+}
+
 }  // namespace x_window

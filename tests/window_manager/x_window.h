@@ -39,4 +39,8 @@ QRect frame_rect(const QWidget* window);
 void move_resize_as_user(const QWidget* window, std::optional<QPoint> frame_position,
                          std::optional<QSize> size);
 
+// Asks the window manager, by the window's Motif hints, to draw its frame
+// with or without a title bar.
+void set_title_bar(const QWidget* window, bool shown);
+
 }  // namespace x_window
