@@ -65,8 +65,10 @@ QRect settled_frame(const QWidget* window)
     int still = 0;
     QElapsedTimer clock;
     clock.start();
-    while (still < 5 && clock.elapsed() < 5000) {
-        QTest::qWait(20);
+    // A quarter of a second: on a busy machine the window manager may take
+    // a while between framing a window and moving it into its frame.
+    while (still < 10 && clock.elapsed() < 5000) {
+        QTest::qWait(25);
         const QRect now = x_window::viewable(window) && !x_window::frame_extents(window).isNull()
             ? x_window::frame_rect(window) : QRect();
         still = now.isValid() && now == frame ? still + 1 : 0;
