@@ -198,6 +198,7 @@ void WindowManagerTest::boxCentredInANewFrame()
     form_->Edit2->setText(dir_.filePath("missing.geom"));
     form_->Edit1->setText("90");
     QRect first, second;
+    bool reframed = false;
     answering_modals([&] { QTest::mouseClick(form_->Button2, Qt::LeftButton); }, [&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) {
@@ -207,10 +208,11 @@ void WindowManagerTest::boxCentredInANewFrame()
         first = settled_frame(box);
         const int title_bar = x_window::frame_extents(box).top();
         x_window::set_title_bar(box, false);
-        QTRY_VERIFY(x_window::frame_extents(box).top() < title_bar);
+        reframed = QTest::qWaitFor([&] { return x_window::frame_extents(box).top() < title_bar; });
         second = settled_frame(box);
         box->button(QMessageBox::Ok)->click();
     });
+    QVERIFY2(reframed, "the window manager kept the title bar");
     check_centred(first);
     check_centred(second);
     QVERIFY(second.height() < first.height());
