@@ -27,7 +27,7 @@ struct ShownBox {
 };
 
 // The window's frame once the window manager has framed it and it stands
-// still; invalid if it never does.
+// still; invalid if it is never framed.
 QRect settled_frame(const QWidget* window);
 
 // Waits until the window manager has framed the box and it stands still,
