@@ -235,7 +235,7 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     PictureFile picture;
     const Picture* drawing = inputs.picture && options.picture ? options.picture : nullptr;
     if (drawing)
-        picture.open(*inputs.picture, inputs.output);
+        picture.open(*inputs.picture, inputs.output, output);
 
     LoopEnd state;
     state.title.limit = drawing ? drawing->title_bytes : 0;
@@ -252,18 +252,13 @@ RunResult run_files(const RunInputs& inputs, const RunOptions& options)
     input.close();
     // Drawn when the conversion went through, whole or up to a malformed
     // field after the first geometry.
-    if (drawing && state.first_done && result.end != RunEnd::write_failed) {
+    const bool drawn = drawing && state.first_done && result.end != RunEnd::write_failed;
+    if (drawn) {
         state.first.title = std::move(state.title.text);
         state.first.title_cut = state.title.cut;
         picture.write(drawing->draw(state.first));
     }
-    try {
-        output.close();
-    } catch (...) {
-        picture.keep_old();
-        throw;
-    }
-    picture.keep_new();
+    output.close(drawn ? &picture.replacement() : nullptr);
     return result;
 }
 

@@ -4,7 +4,7 @@
 
 namespace geometry {
 
-void PictureFile::open(const Output& picture, const Output& output)
+void PictureFile::open(const Output& picture, const Output& output, const TextFile& output_file)
 {
     int code = 0;
     switch (picture.kind) {
@@ -20,8 +20,14 @@ void PictureFile::open(const Output& picture, const Output& output)
         code = replacement_.begin(picture.path, file_);
         break;
     }
-    if (code != 0)
+    if (code == 0 && output_file.writes_same_file_as(file_))
+        code = platform::code::sharing_violation;
+    if (code != 0) {
+        if (file_.is_open())
+            file_.close();
+        replacement_.cancel();
         throw platform::IoError(code);
+    }
 }
 
 void PictureFile::write(const std::string& bytes)
@@ -32,8 +38,6 @@ void PictureFile::write(const std::string& bytes)
         code = platform::code::disk_full;  // the device took no more
     if (int closed = file_.close(); code == 0)
         code = closed;
-    if (code == 0)
-        code = replacement_.swap();
     if (code != 0)
         throw platform::IoError(code);
 }

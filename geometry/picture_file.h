@@ -1,9 +1,10 @@
 #pragma once
 // The picture's file of a run, opened with the output and put in place with
-// it: its new contents are written and closed before the output takes its
-// name, and a failure of either keeps both old files.
+// it: its new contents are written and closed first, and then both files
+// take their names together, or neither does.
 
 #include "geometry/conversion_run.h"
+#include "geometry/text_file.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 
@@ -13,17 +14,15 @@ namespace geometry {
 
 class PictureFile {
 public:
-    // Refuses (32) a picture that names the output: the input is refused
-    // as for any file written.
-    void open(const Output& picture, const Output& output);
+    // Refuses (32) a picture that reaches the output's file by any route:
+    // the input is refused as for any file written.
+    void open(const Output& picture, const Output& output, const TextFile& output_file);
 
-    // Writes and closes the new contents, and gives them the name; throws
-    // platform::IoError.
+    // Writes and closes the new contents; throws platform::IoError. They
+    // take their place when the output closes with replacement().
     void write(const std::string& bytes);
 
-    // Once the output has taken its name, or failed to.
-    void keep_new() { replacement_.keep_new(); }
-    void keep_old() { replacement_.keep_old(); }
+    platform::Replacement& replacement() { return replacement_; }
 
 private:
     platform::Replacement replacement_;

@@ -108,7 +108,7 @@ void TextFile::start(int open_code, Mode mode)
     raise_pending_status();
 }
 
-void TextFile::close()
+void TextFile::close(platform::Replacement* companion)
 {
     if (mode_ == Mode::writing)
         flush();
@@ -116,19 +116,27 @@ void TextFile::close()
         if (int code = file_.close())
             set_status(code);
     }
-    if (replacing_) {
-        // The old file goes only for a whole new one.
+    if (replacing_ || companion) {
+        // The old files go only for whole new ones.
         std::int32_t failure = status_query();
         if (failure == 0)
             failure = first_failure_.code;
         if (failure == 0)
-            failure = replacement_.finish();
+            failure = companion ? platform::Replacement::finish_together(*companion, replacement_)
+                                : replacement_.finish();
+        if (companion)
+            companion->cancel();
         replacement_.cancel();
         replacing_ = false;
         set_status(failure);
     }
     mode_ = Mode::closed;
     raise_pending_status();
+}
+
+bool TextFile::writes_same_file_as(const platform::File& other) const
+{
+    return mode_ == Mode::writing && platform::same_file(file_, other);
 }
 
 void TextFile::fail(std::int32_t code, Failure::Item item)

@@ -55,7 +55,11 @@ public:
     void create_replacing(std::string_view path);
     // An open descriptor of this process, written where it stands.
     void open_descriptor(int descriptor);
-    void close();
+    // A companion's new file (closed) takes its name together with this
+    // file's, once every byte of this one is written: both, or neither.
+    void close(platform::Replacement* companion = nullptr);
+    // Whether `other` reaches the file this one writes (platform::same_file).
+    bool writes_same_file_as(const platform::File& other) const;
 
     // Reading.
     // Copies the text up to the next LF, without CRs, to `output`; the LF

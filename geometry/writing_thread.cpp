@@ -2,7 +2,7 @@
 
 #include "geometry/io_status.h"
 #include "platform/extended_precision.h"
-#include "platform/replacement.h"
+#include "platform/interruptions.h"
 
 #include <algorithm>
 

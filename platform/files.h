@@ -107,6 +107,11 @@ int open_descriptor(int descriptor, File& file);
 // at its start and without its append mode.
 int descriptor_named(std::string_view path);
 
+// Whether two handles reach one file, by whatever route (two names, two
+// descriptors of one open file), where writes through both would mix: a
+// regular file or a pipe, not a terminal or another device.
+bool same_file(const File& a, const File& b);
+
 // Removes the file `path` names when it is a regular file; a FIFO, a
 // device, a folder or a symlink is left alone. 0, or a Windows code.
 int remove_regular_file(std::string_view path, Names names = Names::dos);

@@ -371,6 +371,15 @@ int descriptor_named(std::string_view path)
     return -1;
 }
 
+bool same_file(const File& a, const File& b)
+{
+    struct stat first {}, second {};
+    if (!a.is_open() || !b.is_open() || ::fstat(a.native_handle(), &first) != 0
+        || ::fstat(b.native_handle(), &second) != 0)
+        return false;
+    return !S_ISCHR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int remove_regular_file(std::string_view path, Names names)
 {
     std::string native;

@@ -217,6 +217,16 @@ std::int64_t File::size() const
     return size.QuadPart;
 }
 
+// Pipes are left out here: Windows tells no identity of a pipe.
+bool same_file(const File& a, const File& b)
+{
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return a.is_open() && b.is_open() && ::GetFileType(a.native_handle()) == FILE_TYPE_DISK
+        && ::GetFileType(b.native_handle()) == FILE_TYPE_DISK
+        && ::GetFileInformationByHandle(a.native_handle(), &first)
+        && ::GetFileInformationByHandle(b.native_handle(), &second) && same_file(first, second);
+}
+
 int remove_regular_file(std::string_view path, Names names)
 {
     std::string native;

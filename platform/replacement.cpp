@@ -1,6 +1,7 @@
 #include "platform/replacement.h"
 
 #include "platform/errors.h"
+#include "platform/interruptions.h"
 
 #include <random>
 
@@ -70,6 +71,21 @@ int Replacement::finish()
     temporary_.clear();
     cancel();
     return code;
+}
+
+int Replacement::finish_together(Replacement& first, Replacement& second) noexcept
+{
+    InterruptionsHeld held;
+    if (int code = first.swap()) {
+        second.cancel();
+        return code;
+    }
+    if (int code = second.finish()) {
+        first.keep_old();
+        return code;
+    }
+    first.keep_new();
+    return 0;
 }
 
 int Replacement::swap()

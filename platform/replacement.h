@@ -8,18 +8,13 @@
 //   ... write, file.close() ...
 //   replacement.finish();  // out.geom now holds the new contents, or the old
 //
-// While a replacement is under way, whatever ends the process and can be
-// caught removes the new file first: on POSIX every signal whose default
-// action ends the process, which then ends by that default action; on
-// Windows Ctrl-C, Ctrl-Break and closing the console. A signal the process
-// ignores (nohup) stays ignored. Several replacements may be under way at
-// once.
+// While a replacement is under way, an interruption (platform/interruptions.h)
+// removes the new file before it ends the process. Several replacements may
+// be under way at once.
 
 #include "platform/files.h"
 
-#include <functional>
 #include <string_view>
-#include <thread>
 
 namespace platform {
 
@@ -50,16 +45,14 @@ public:
     // kept. Nothing to do for a file written directly.
     int finish();
 
-    // For files replaced together, in two steps. With `file` closed,
-    // swap() gives the new file the name and keeps the old one aside under
-    // the new file's name; then keep_new() removes the old one, or keep_old()
-    // puts it back and removes the new one. On failure swap() changes
-    // nothing and removes the new file. Where the system cannot exchange two
-    // names (Windows, a file system without RENAME_EXCHANGE) swap() is
-    // finish() and keep_old() cannot bring the old contents back.
-    int swap();
-    void keep_new() noexcept;
-    void keep_old() noexcept;
+    // finish() for two files as one: both new files take their names, or
+    // neither does and both old ones stay (`first` is put back when `second`
+    // fails). Interruptions are held meanwhile, so that one is acted on only
+    // when both names hold their old files or both their new ones, with no
+    // new file left beside them. Where the system cannot exchange two names
+    // (Windows, a file system without RENAME_EXCHANGE) the old contents of
+    // `first` are gone when `second` fails. Either may be written directly.
+    static int finish_together(Replacement& first, Replacement& second) noexcept;
 
     // Whether `a` and `b`, replaced, would write one file: one file by any
     // spelling (symlinks, hard links), or one new name in one folder.
@@ -81,6 +74,13 @@ private:
     // Puts temporary_ in the target's place, or removes it.
     int move_into_place() noexcept;
     void remove_temporary() noexcept;
+    // In two steps: swap() gives the new file the name and keeps the old one
+    // aside under the new file's name (on failure it changes nothing and
+    // removes the new file); then keep_new() removes the old one, or
+    // keep_old() puts it back and removes the new one.
+    int swap();
+    void keep_new() noexcept;
+    void keep_old() noexcept;
     // What swap() can undo.
     enum class Undo {
         nothing,        // not swapped, or the old file is gone
@@ -102,10 +102,5 @@ private:
     File held_;             // the file replaced, when there is one
     Undo undo_ = Undo::nothing;
 };
-
-// A thread in which the interruptions a replacement cleans up after stay
-// blocked for good, so that the clean-up runs on the thread that handles
-// the files, which changes what it removes only with them blocked.
-std::thread thread_without_interruptions(std::function<void()> work);
 
 }  // namespace platform

@@ -2,18 +2,14 @@
 
 #include "platform/errors.h"
 #include "platform/files_posix.h"
+#include "platform/interruptions.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 
@@ -54,137 +50,17 @@ bool is_mount_point(int folder, const std::string& native)
     return file.stx_dev_major != parent.stx_dev_major || file.stx_dev_minor != parent.stx_dev_minor;
 }
 
-// ---- interruptions
-
-// Every signal whose default action ends the process and that can be caught.
-const std::vector<int>& ending_signals()
+// What stands at the name now, just before the new file takes it: a folder
+// or anything else put there meanwhile stays where it is, under its name.
+int replaceable(int folder, const std::string& name)
 {
-    static const std::vector<int> signals = [] {
-        std::vector<int> list{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
-                              SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
-                              SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGSYS};
-#ifdef SIGSTKFLT
-        list.push_back(SIGSTKFLT);
-#endif
-#ifdef SIGPWR
-        list.push_back(SIGPWR);
-#endif
-        for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
-            list.push_back(signal);
-        return list;
-    }();
-    return signals;
-}
-
-const sigset_t& ending_signal_set()
-{
-    static const sigset_t set = [] {
-        sigset_t s;
-        sigemptyset(&s);
-        for (int signal : ending_signals())
-            sigaddset(&s, signal);
-        return s;
-    }();
-    return set;
-}
-
-// The new files an interruption removes. A slot changes, and the handlers
-// come and go, only while the ending signals are blocked in this thread;
-// other threads of ours keep them blocked for good.
-struct Slot {
-    std::atomic<int> folder{-1};
-    std::atomic<const char*> name{nullptr};
-};
-constexpr int slot_count = 8;
-Slot slots[slot_count];
-int slots_in_use = 0;
-struct sigaction previous_actions[NSIG];
-bool handled[NSIG];
-
-extern "C" void remove_and_end(int signal)
-{
-    for (Slot& slot : slots) {
-        if (const char* name = slot.name.load())
-            ::unlinkat(slot.folder.load(), name, 0);
-    }
-    ::sigaction(signal, &previous_actions[signal], nullptr);
-    ::raise(signal);  // delivered by its previous action once the handler returns
-}
-
-class SignalsBlocked {
-public:
-    SignalsBlocked() { ::pthread_sigmask(SIG_BLOCK, &ending_signal_set(), &previous_); }
-    ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
-void take_over_signals()
-{
-    for (int signal : ending_signals()) {
-        struct sigaction& previous = previous_actions[signal];
-        ::sigaction(signal, nullptr, &previous);
-        // Only a signal that would end the process now is taken over: one
-        // ignored from the start (nohup) stays ignored, and one with a handler
-        // of its own (a test harness's alarm) stays with it, since the
-        // process may well go on after it.
-        handled[signal] = !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL;
-        if (handled[signal]) {
-            struct sigaction action {};
-            action.sa_handler = remove_and_end;
-            action.sa_mask = ending_signal_set();
-            ::sigaction(signal, &action, nullptr);
-        }
-    }
-}
-
-void give_back_signals()
-{
-    for (int signal : ending_signals()) {
-        if (handled[signal])
-            ::sigaction(signal, &previous_actions[signal], nullptr);
-        handled[signal] = false;
-    }
-}
-
-// With the signals blocked.
-bool remove_on_interruption(int folder, const char* name)
-{
-    for (Slot& slot : slots) {
-        if (slot.name.load() == nullptr) {
-            slot.folder = folder;
-            slot.name = name;
-            if (slots_in_use++ == 0)
-                take_over_signals();
-            return true;
-        }
-    }
-    return false;
-}
-
-// With the signals blocked.
-void keep_on_interruption(const char* name)
-{
-    for (Slot& slot : slots) {
-        if (slot.name.load() == name) {
-            slot.name = nullptr;
-            slot.folder = -1;
-            if (--slots_in_use == 0)
-                give_back_signals();
-        }
-    }
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : windows_code(errno);
+    return S_ISREG(st.st_mode) ? 0 : code::access_denied;
 }
 
 }  // namespace
-
-std::thread thread_without_interruptions(std::function<void()> work)
-{
-    SignalsBlocked blocked;  // the new thread starts with this thread's mask
-    return std::thread(std::move(work));
-}
 
 int Replacement::examine(std::string_view path, File& direct)
 {
@@ -222,7 +98,7 @@ int Replacement::examine(std::string_view path, File& direct)
 
 int Replacement::create_temporary(File& file)
 {
-    SignalsBlocked blocked;
+    InterruptionsHeld held;
     const int folder = folder_.native_handle();
     // 0666 through the umask, as any new file gets it.
     const int fd = ::openat(folder, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -256,40 +132,48 @@ int Replacement::create_temporary(File& file)
 
 int Replacement::move_into_place() noexcept
 {
-    SignalsBlocked blocked;
+    InterruptionsHeld held;
     const int folder = folder_.native_handle();
-    int code = 0;
-    if (::renameat(folder, temporary_.c_str(), folder, target_.c_str()) != 0) {
+    int code = replaceable(folder, target_);
+    if (code == 0 && ::renameat(folder, temporary_.c_str(), folder, target_.c_str()) != 0)
         code = windows_code(errno);
+    if (code != 0)
         ::unlinkat(folder, temporary_.c_str(), 0);
-    }
     keep_on_interruption(temporary_.c_str());
     return code;
 }
 
 int Replacement::exchange_into_place(Undo& undo) noexcept
 {
-    SignalsBlocked blocked;
+    InterruptionsHeld held;
     const int folder = folder_.native_handle();
-    undo = Undo::nothing;
-    int code = 0;
-    if (!held_.is_open()) {
-        if (::renameat(folder, temporary_.c_str(), folder, target_.c_str()) == 0)
+    const char* from = temporary_.c_str();
+    const char* to = target_.c_str();
+    const auto exchange = [&] {
+        if (!held_.is_open()) {
+            if (::renameat(folder, from, folder, to) != 0)
+                return windows_code(errno);
             undo = Undo::remove_target;
-        else
-            code = windows_code(errno);
-    } else if (::renameat2(folder, temporary_.c_str(), folder, target_.c_str(), RENAME_EXCHANGE) == 0) {
-        undo = Undo::swap_back;
-    } else if (errno != EINVAL && errno != ENOSYS) {
-        code = windows_code(errno);
-    } else if (::renameat(folder, temporary_.c_str(), folder, target_.c_str()) != 0) {
-        code = windows_code(errno);  // no exchange here: the old file goes
-    }
+            return 0;
+        }
+        if (::renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
+            undo = Undo::swap_back;
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            return windows_code(errno);
+        // No exchange here: the old file goes.
+        return ::renameat(folder, from, folder, to) == 0 ? 0 : windows_code(errno);
+    };
+    undo = Undo::nothing;
+    int code = replaceable(folder, target_);
+    if (code == 0)
+        code = exchange();
     if (code != 0)
-        ::unlinkat(folder, temporary_.c_str(), 0);
+        ::unlinkat(folder, from, 0);
     // Whatever lies at the new file's name now is no longer ours to remove
     // on an interruption.
-    keep_on_interruption(temporary_.c_str());
+    keep_on_interruption(from);
     return code;
 }
 
@@ -318,7 +202,7 @@ bool Replacement::one_file(std::string_view a, std::string_view b)
 
 void Replacement::remove_temporary() noexcept
 {
-    SignalsBlocked blocked;
+    InterruptionsHeld held;
     ::unlinkat(folder_.native_handle(), temporary_.c_str(), 0);
     keep_on_interruption(temporary_.c_str());
 }

@@ -2,49 +2,19 @@
 
 #include "platform/errors.h"
 #include "platform/files_win32.h"
+#include "platform/interruptions.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
 #include <aclapi.h>
 
-#include <algorithm>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
 int last_error() { return static_cast<int>(::GetLastError()); }
-
-// Ctrl-C, Ctrl-Break and closing the console end the process. While a
-// replacement is under way the handler removes the new files and ends the
-// process itself, with the status Windows gives an interrupted program
-// (Wine's default handler would report success), at once, as the default
-// action of a signal does on POSIX. The names change only under the mutex,
-// so the handler never removes a file that has just taken the old one's place.
-std::mutex interruption_mutex;
-std::vector<std::wstring> removed_on_interruption;
-std::once_flag handler_installed;
-
-BOOL WINAPI remove_on_interruption(DWORD)
-{
-    std::lock_guard guard(interruption_mutex);
-    if (removed_on_interruption.empty())
-        return FALSE;  // the default handler decides
-    for (const std::wstring& name : removed_on_interruption)
-        ::DeleteFileW(name.c_str());
-    ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
-    return TRUE;
-}
-
-// Under the mutex.
-void keep_on_interruption(const std::wstring& name)
-{
-    auto& names = removed_on_interruption;
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
-}
 
 // The name a held file has after links, so that a link stays a link and
 // its target is replaced; the name as given where the system cannot say.
@@ -88,9 +58,6 @@ void copy_access_list(HANDLE from, HANDLE to)
 
 }  // namespace
 
-// The console's handler runs on a thread of its own anyway.
-std::thread thread_without_interruptions(std::function<void()> work) { return std::thread(std::move(work)); }
-
 int Replacement::examine(std::string_view path, File& direct)
 {
     // Holding the old file refuses it as create_always would; a new name
@@ -126,8 +93,7 @@ int Replacement::create_temporary(File& file)
         && (old.dwFileAttributes & kept_attributes))
         attributes = old.dwFileAttributes & kept_attributes;
 
-    std::lock_guard guard(interruption_mutex);
-    std::call_once(handler_installed, [] { ::SetConsoleCtrlHandler(remove_on_interruption, TRUE); });
+    InterruptionsHeld held;
     const std::wstring name = folder_name_ + temporary_;
     HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                   nullptr, CREATE_NEW, attributes, nullptr);
@@ -137,7 +103,7 @@ int Replacement::create_temporary(File& file)
     }
     if (held_.is_open())
         copy_access_list(held_.native_handle(), handle);
-    removed_on_interruption.push_back(name);
+    remove_on_interruption(name);
     file = File(handle);
     return 0;
 }
@@ -145,7 +111,7 @@ int Replacement::create_temporary(File& file)
 int Replacement::move_into_place() noexcept
 {
     held_.close();  // the old file cannot be replaced while we hold it
-    std::lock_guard guard(interruption_mutex);
+    InterruptionsHeld held;
     const std::wstring name = folder_name_ + temporary_;
     int code = 0;
     if (!::MoveFileExW(name.c_str(), (folder_name_ + target_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -186,7 +152,7 @@ bool Replacement::one_file(std::string_view a, std::string_view b)
 
 void Replacement::remove_temporary() noexcept
 {
-    std::lock_guard guard(interruption_mutex);
+    InterruptionsHeld held;
     const std::wstring name = folder_name_ + temporary_;
     ::DeleteFileW(name.c_str());
     keep_on_interruption(name);

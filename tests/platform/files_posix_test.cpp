@@ -346,44 +346,50 @@ TEST_F(PosixFiles, ReplacementLeavesAnIgnoredHangupIgnored)
     EXPECT_EQ(during.sa_handler, SIG_IGN);
 }
 
-// Two files replaced together: the first one's new contents take its name,
-// and it can still go back to the old ones when the second fails.
-TEST_F(PosixFiles, ASwappedReplacementCanGoBack)
+// Two files replaced together: both new, or both old when the second
+// cannot take its name (here a folder put in its place meanwhile, which
+// stays there).
+TEST_F(PosixFiles, FilesReplacedTogetherTakeTheirNamesTogether)
 {
+    const std::string picture = folder / "turn.svg";
     const std::string output = folder / "out.geom";
-    for (bool keep_new : {true, false}) {
+    for (bool second_fails : {false, true}) {
         for (bool existed : {true, false}) {
-            std::filesystem::remove(output);
+            std::filesystem::remove_all(picture);
+            std::filesystem::remove_all(output);
             if (existed)
-                write_file(output, "old");
-            platform::Replacement replacement;
-            File file;
-            ASSERT_EQ(replacement.begin(output, file), 0);
-            write_all(file, "new");
-            ASSERT_EQ(file.close(), 0);
-            ASSERT_EQ(replacement.swap(), 0);
-            EXPECT_EQ(read_file(output), "new");
-            if (keep_new)
-                replacement.keep_new();
-            else
-                replacement.keep_old();
-            const std::vector<std::string> left = keep_new || existed ? std::vector<std::string>{"out.geom"}
-                                                                      : std::vector<std::string>{};
-            EXPECT_EQ(folder.names(), left) << keep_new << existed;
-            if (!left.empty()) {
-                EXPECT_EQ(read_file(output), keep_new ? "new" : "old");
+                write_file(picture, "old picture");
+            write_file(output, "old output");
+            platform::Replacement first, second;
+            File first_file, second_file;
+            ASSERT_EQ(first.begin(picture, first_file), 0);
+            ASSERT_EQ(second.begin(output, second_file), 0);
+            write_all(first_file, "new picture");
+            write_all(second_file, "new output");
+            ASSERT_EQ(first_file.close(), 0);
+            ASSERT_EQ(second_file.close(), 0);
+            if (second_fails) {
+                std::filesystem::remove(output);
+                std::filesystem::create_directory(output);
+            }
+            const std::string context = "second fails " + std::to_string(second_fails) + ", existed "
+                + std::to_string(existed);
+            EXPECT_EQ(platform::Replacement::finish_together(first, second), second_fails ? 5 : 0) << context;
+            std::vector<std::string> left{"out.geom"};
+            if (existed || !second_fails)
+                left.push_back("turn.svg");
+            EXPECT_EQ(folder.names(), left) << context;
+            if (!second_fails) {
+                EXPECT_EQ(read_file(picture), "new picture");
+                EXPECT_EQ(read_file(output), "new output");
+            } else {
+                EXPECT_TRUE(std::filesystem::is_directory(output));
+                if (existed) {
+                    EXPECT_EQ(read_file(picture), "old picture") << context;
+                }
             }
         }
     }
-    // Never swapped, it leaves nothing of its own.
-    write_file(output, "old");
-    platform::Replacement replacement;
-    File file;
-    ASSERT_EQ(replacement.begin(output, file), 0);
-    ASSERT_EQ(file.close(), 0);
-    replacement.keep_new();
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"out.geom"});
-    EXPECT_EQ(read_file(output), "old");
 }
 
 }  // namespace
