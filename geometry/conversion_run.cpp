@@ -8,10 +8,13 @@
 #include "geometry/writing_thread.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/replacement.h"
+#include "platform/interruptions.h"
 
 #include <exception>
 #include <limits>
+#include <new>
+#include <optional>
+#include <system_error>
 
 namespace geometry {
 
@@ -199,15 +202,28 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
 void convert_on_two_threads(TextFile& input, TextFile& output, const RunInputs& inputs, const RunOptions& options,
                             const Picture* drawing, LoopEnd& state)
 {
-    WritingThread thread(output, inputs.axis, inputs.layout, options.parallel_chunk);
-    ThreadedWriting out(thread);
+    // A second thread is a help, never a condition.
+    std::optional<WritingThread> thread;
+    try {
+        thread.emplace(output, inputs.axis, inputs.layout, options.parallel_chunk);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    if (!thread) {
+        DirectWriting out(output, inputs.axis, inputs.layout);
+        convert_geometries(input, out, inputs, options, drawing, state);
+        return;
+    }
+    ThreadedWriting out(*thread);
     std::exception_ptr error;
     try {
         convert_geometries(input, out, inputs, options, drawing, state);
     } catch (...) {
         error = std::current_exception();
     }
-    const WritingThread::Outcome written = thread.finish();
+    const WritingThread::Outcome written = thread->finish();
+    // Where one thread would have ended by the signal of that write.
+    platform::act_on_interruption(written.interruption);
     switch (written.end) {
     case WritingThread::Outcome::End::all_written:
         if (error)

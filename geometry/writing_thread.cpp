@@ -13,14 +13,26 @@ namespace {
 // Chunks on their way at most: enough for neither thread to wait for the
 // other in the common case, few enough for memory to stay flat.
 constexpr std::size_t chunks_in_flight = 4;
+// Those, the one being filled and the one being written.
+constexpr std::size_t chunks_in_all = chunks_in_flight + 2;
 
 }  // namespace
 
 WritingThread::WritingThread(TextFile& output, Axis axis, AtomLayout layout, std::size_t ops_per_chunk)
     : output_(output), axis_(axis), layout_(layout), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)),
-      filling_(std::make_unique<Chunk>()), control_word_(platform::x87_control_word())
+      control_word_(platform::x87_control_word())
 {
-    filling_->ops.reserve(ops_per_chunk_);
+    full_.reserve(chunks_in_flight);
+    spare_.reserve(chunks_in_all);
+    for (std::size_t i = 0; i < chunks_in_all; ++i) {
+        auto chunk = std::make_unique<Chunk>();
+        chunk->ops.reserve(ops_per_chunk_);
+        chunk->text.reserve(2 * text_per_chunk);  // see write_text()
+        chunk->turns.reserve(1);
+        spare_.push_back(std::move(chunk));
+    }
+    filling_ = std::move(spare_.back());
+    spare_.pop_back();
     thread_ = platform::thread_without_interruptions([this] { work(); });
 }
 
@@ -37,25 +49,28 @@ void WritingThread::hand_over(bool last)
     changed_.wait(lock, [this] { return full_.size() < chunks_in_flight; });
     full_.push_back(std::move(filling_));
     if (!last) {
-        if (spare_.empty()) {
-            filling_ = std::make_unique<Chunk>();
-            filling_->ops.reserve(ops_per_chunk_);
-        } else {
-            filling_ = std::move(spare_.back());
-            spare_.pop_back();
-        }
+        // One is spare: at most chunks_in_flight are full, one is written.
+        changed_.wait(lock, [this] { return !spare_.empty(); });
+        filling_ = std::move(spare_.back());
+        spare_.pop_back();
     }
     changed_.notify_all();
 }
 
 bool WritingThread::write_text(std::string_view piece)
 {
-    if (ended())
-        return false;
-    Op& op = next(Kind::text);
-    op.value = static_cast<std::int32_t>(piece.size());
-    filling_->text.append(piece);
-    return true;
+    // In pieces of at most text_per_chunk, so that a chunk's text, handed
+    // over once it holds that much, never outgrows what it has.
+    while (!piece.empty()) {
+        if (ended())
+            return false;
+        const std::string_view part = piece.substr(0, text_per_chunk);
+        Op& op = next(Kind::text);
+        op.value = static_cast<std::int32_t>(part.size());
+        filling_->text.append(part);
+        piece.remove_prefix(part.size());
+    }
+    return !ended();
 }
 
 void WritingThread::write_line_end() { next(Kind::line_end); }
@@ -97,7 +112,7 @@ void WritingThread::work()
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return !full_.empty(); });
             chunk = std::move(full_.front());
-            full_.pop_front();
+            full_.erase(full_.begin());
             changed_.notify_all();
         }
         if (!ended())
@@ -133,6 +148,7 @@ void WritingThread::write(Chunk& chunk)
             if (!output_.write_text(piece)) {
                 output_.write_line_end();
                 outcome_.count = last_query_count_;
+                outcome_.interruption = platform::take_own_interruption();
                 end(Outcome::End::in_title);
                 return;
             }
@@ -163,6 +179,7 @@ void WritingThread::write(Chunk& chunk)
             if (geometry::status_query() != 0) {
                 outcome_.at_count = op.at_count;
                 outcome_.count = op.value;
+                outcome_.interruption = platform::take_own_interruption();
                 end(Outcome::End::at_query);
                 return;
             }

@@ -15,7 +15,13 @@
 // After such an end this thread writes nothing more, and the reading
 // thread, which learns of it at its next status query or title, stops.
 // A thread started here never runs the clean-up of a replaced file on a
-// signal: the thread that handles the run's files does.
+// signal: the thread that handles the run's files does, and acts on the
+// signal a failed write of this thread raised (a closed pipe, the file
+// size limit), as one thread ends by it.
+//
+// Everything the thread needs is had when it is made, which throws
+// std::system_error or std::bad_alloc when it cannot be had: the run then
+// goes on one thread.
 
 #include "geometry/atom_layout.h"
 #include "geometry/atom_line.h"
@@ -26,7 +32,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -79,6 +84,7 @@ public:
         bool at_count = false;     // at_query: the query after an atom count
         std::int32_t count = 0;    // at_query, in_title: the geometry counter there
         std::exception_ptr error;  // error
+        int interruption = 0;      // at_query, in_title: raised by the failed write
     };
     // Hands over what is left, waits for the thread and says how it ended.
     Outcome finish();
@@ -122,7 +128,7 @@ private:
     std::unique_ptr<Chunk> filling_;  // the reading thread's
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::unique_ptr<Chunk>> full_;
+    std::vector<std::unique_ptr<Chunk>> full_;  // oldest first
     std::vector<std::unique_ptr<Chunk>> spare_;
     std::atomic<bool> ended_{false};
     bool finished_ = false;

@@ -3,6 +3,7 @@
 // never emptied, and the exit status says whether the input ended early.
 
 #include "tests/cli/exec_cli.h"
+#include "tests/cli/started_cli.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,116 +28,15 @@ using testing_support::write_file;
 
 namespace {
 
-const std::string cli = FRAMETURN_CLI;
+using cli_test::bash;
+using cli_test::Child;
+using cli_test::cli;
+using cli_test::Outcome;
+using cli_test::shell;
+
 const std::string sample = read_file(TEST_DATA_DIR "/g2-sample.geom");
 
-struct Outcome {
-    int status = -1;  // the exit status, or -1
-    int signal = 0;   // the signal that ended it, or 0
-    std::string out;  // standard output and error, or what `run` chose
-    long peak_kilobytes = 0;
-};
-
-// A shell command line; standard output and error both land in `out`
-// unless it redirects them itself.
-Outcome shell(const std::string& command)
-{
-    std::string full = "{ LC_ALL=C " + command + "; } 2>&1";
-    std::FILE* pipe = ::popen(full.c_str(), "r");
-    Outcome outcome;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        outcome.out.append(buffer, n);
-    int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
-// A bash script run in `folder` with $CLI naming the program: for what only
-// bash spells, such as >(...). Standard output and error both land in `out`
-// unless it redirects them itself.
-Outcome bash(const std::string& folder, const std::string& script)
-{
-    testing_support::write_file(folder + "/.script", "cd " + folder + "\nCLI=" + cli + "\n" + script + "\n");
-    Outcome outcome = shell("bash " + folder + "/.script");
-    std::filesystem::remove(folder + "/.script");
-    return outcome;
-}
-
-// The program started directly, so that a test can signal it or bound it.
-class Child {
-public:
-    // `input` becomes its standard input (-1: /dev/null); standard output
-    // and error go to `log`. A file size limit makes writes beyond it fail
-    // as on a full disk.
-    Child(std::vector<std::string> arguments, const std::string& log, int input = -1, rlim_t file_limit = 0)
-    {
-        pid_ = ::fork();
-        if (pid_ != 0)
-            return;
-        int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(input >= 0 ? input : null, 0);
-        int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        if (file_limit != 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{file_limit, file_limit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        rlimit no_core{0, 0};
-        ::setrlimit(RLIMIT_CORE, &no_core);
-        cli_test::exec_cli(std::move(arguments));
-    }
-
-    void signal(int number) { ::kill(pid_, number); }
-
-    Outcome wait()
-    {
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid_, &status, 0, &usage);
-        Outcome outcome;
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        outcome.peak_kilobytes = usage.ru_maxrss;
-        return outcome;
-    }
-
-private:
-    pid_t pid_;
-};
-
-class Outcomes : public ::testing::Test {
-protected:
-    // The folder's entries, apart from the log: a leftover file shows here.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-            if (entry.path().filename() != "log")
-                names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // The output of an undisturbed run over `bytes`.
-    std::string converted(const std::string& bytes, const std::string& options = "--axis z --angle 30")
-    {
-        write_file(folder / "reference.in", bytes);
-        shell(cli + " " + options + " " + folder / "reference.in" + " " + folder / "reference.out");
-        std::string out = read_file(folder / "reference.out");
-        std::filesystem::remove(folder / "reference.in");
-        std::filesystem::remove(folder / "reference.out");
-        return out;
-    }
-
-    TempFolder folder;
-    std::string in = folder / "in.geom";
-    std::string out = folder / "out.geom";
-    std::string log = folder / "log";
-};
+class Outcomes : public cli_test::InFolder {};
 
 // On a file system without locks the output is written all the same; only
 // the input is refused, by any name.
@@ -502,6 +402,15 @@ TEST_F(Outcomes, APictureNeverNamesTheInputOrTheOutput)
     EXPECT_EQ(fresh.out, "I/O error 32.\n");
     Outcome named = bash(folder.path(), "$CLI --picture=/dev/stdout --axis z --angle 90 in.geom - | cat");
     EXPECT_EQ(named.out, "I/O error 32.\n");
+    // Two descriptors of one open file, or of one pipe.
+    Outcome same = bash(folder.path(), "$CLI --picture=/dev/stderr --axis z --angle 90 in.geom - >both.txt 2>&1; "
+                                       "echo $?; cat both.txt; rm both.txt");
+    EXPECT_EQ(same.out, "1\nI/O error 32.\n");
+    Outcome numbered = bash(folder.path(), "$CLI --picture=/dev/fd/3 --axis z --angle 90 in.geom /dev/fd/4 4>f 3>&4; "
+                                           "echo $?; wc -c <f; rm f");
+    EXPECT_EQ(numbered.out, "I/O error 32.\n1\n0\n");
+    Outcome piped = bash(folder.path(), "$CLI --picture=/dev/stderr --axis z --angle 90 in.geom - 2>&1 | cat");
+    EXPECT_EQ(piped.out, "I/O error 32.\n");
     Outcome both = bash(folder.path(), "$CLI --picture=- --axis z --angle 90 in.geom -");
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(read_file(in), sample);
