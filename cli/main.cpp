@@ -94,6 +94,15 @@ bool shows_progress(const cli::CommandLine& line)
         && !(writes_to(line.inputs, 1) && platform::is_terminal(stdout));
 }
 
+// An exit status of 1 always comes with a line that says why.
+int failed(const std::string& message, std::optional<cli::ProgressLine>& progress)
+{
+    if (progress)
+        progress->clear();
+    std::fprintf(stderr, "%s\n", platform::with_full_stop(message.empty() ? "Unknown error" : message).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,9 +157,8 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const std::exception& error) {
-        if (progress)
-            progress->clear();
-        std::fprintf(stderr, "%s\n", platform::with_full_stop(error.what()).c_str());
-        return 1;
+        return failed(error.what(), progress);
+    } catch (...) {
+        return failed("", progress);
     }
 }

@@ -110,6 +110,7 @@ compare "bad angle" "$sample" --axis x --angle abc in.geom out.geom
 compare "angle overflow" "$sample" --axis x --angle 1e1000 in.geom out.geom
 compare "usage error" "$sample" --axis x in.geom out.geom
 compare "help" "$sample" --help
+compare "picture" "$sample" --picture=turn.svg --axis z --angle 90 in.geom out.geom
 
 # A failed run leaves the previous output as it was, also one that failed
 # after writing part of it; one that ended early (status 3) replaces it.
@@ -135,8 +136,8 @@ compare "ended early, previous output" "$edges/malformed-count.geom" --axis x --
 
 # Interrupted while it writes, fed from a pipe with part of the new output
 # on disk: SIGINT on Linux, the Ctrl-C event Wine makes of it on Windows.
-# The previous output stays and the new file goes; the statuses differ by
-# nature (130 and 0xC000013A), so each need only be a failure.
+# The previous output and picture stay and the new files go; the statuses
+# differ by nature (130 and 0xC000013A), so each need only be a failure.
 interrupted() {
   local side=$1
   shift
@@ -144,9 +145,11 @@ interrupted() {
   local folder=$work/$side
   rm -rf "${folder:?}"/*
   printf 'previous output\r\n' >"$folder/out.geom"
+  printf 'previous picture' >"$folder/turn.svg"
   mkfifo "$folder/feed"
   # A background job of a script starts with SIGINT ignored.
-  (cd "$folder" && exec env --default-signal=INT "$@" --axis x --angle 1 - out.geom <feed >/dev/null 2>&1) &
+  (cd "$folder" && exec env --default-signal=INT "$@" --picture=turn.svg --axis x --angle 1 - out.geom \
+    <feed >/dev/null 2>&1) &
   local pid=$! feed
   exec {feed}>"$folder/feed"
   cat "$long" >&"$feed"
@@ -161,8 +164,9 @@ interrupted() {
   exec {feed}>&-
   rm "$folder/feed"
   [ "$status" -ne 0 ] || fail "interrupted on $side: status 0"
-  [ "$(ls -A "$folder")" = out.geom ] || fail "interrupted on $side: left" $(ls -A "$folder")
+  [ "$(ls -A "$folder" | paste -sd ' ')" = "out.geom turn.svg" ] || fail "interrupted on $side: left" $(ls -A "$folder")
   [ "$(cat "$folder/out.geom")" = $'previous output\r' ] || fail "interrupted on $side: output changed"
+  [ "$(cat "$folder/turn.svg")" = 'previous picture' ] || fail "interrupted on $side: picture changed"
 }
 interrupted linux "$linux_cli"
 interrupted windows "$wine" "$windows_exe"
