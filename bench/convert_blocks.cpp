@@ -3,7 +3,7 @@
 // windows' progress observer.
 // usage: convert_blocks BLOCK_SIZE INPUT OUTPUT [watched]
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 // are in real files (see generate_bond_table.py): 40 % below 10, 24 % in
 // [10, 16), 36 % of 16 or more.
 
-#include "geometry/integer_field.h"
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
+#include "geometry/numbers/integer_field.h"
+#include "geometry/numbers/real_reading.h"
+#include "geometry/numbers/real_writing.h"
 #include "geometry/rotation.h"
 #include "tests/geometry/reference_numbers.h"
 

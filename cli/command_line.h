@@ -8,7 +8,7 @@
 // INPUT "-" reads the standard input and OUTPUT "-" writes the standard
 // output, so the tool works in a pipe.
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 
 #include <string>
 #include <vector>

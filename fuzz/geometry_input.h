@@ -3,7 +3,7 @@
 // run (bit 7 the bond-table layout, the rest the axis and one of six
 // angles), the second a block size, the rest is the input file.
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "platform/errors.h"
 
 #include <cstdint>

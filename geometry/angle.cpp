@@ -1,6 +1,6 @@
 #include "geometry/angle.h"
 
-#include "geometry/powers_of_ten.h"
+#include "geometry/numbers/powers_of_ten.h"
 #include "platform/errors.h"
 
 #include <cmath>

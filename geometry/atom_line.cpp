@@ -1,9 +1,9 @@
 #include "geometry/atom_line.h"
 
-#include "geometry/field_text.h"
-#include "geometry/integer_field.h"
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
+#include "geometry/numbers/field_text.h"
+#include "geometry/numbers/integer_field.h"
+#include "geometry/numbers/real_reading.h"
+#include "geometry/numbers/real_writing.h"
 #include "geometry/written_columns.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "geometry/first_geometry.h"
 
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
+#include "geometry/numbers/real_reading.h"
+#include "geometry/numbers/real_writing.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // it: its new contents are written and closed first, and then both files
 // take their names together, or neither does.
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "geometry/text_file.h"
 #include "platform/files.h"
 #include "platform/replacement.h"

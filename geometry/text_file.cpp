@@ -1,10 +1,10 @@
 #include "geometry/text_file.h"
 
-#include "geometry/integer_field.h"
+#include "geometry/numbers/integer_field.h"
 #include "geometry/io_status.h"
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
-#include "geometry/separators.h"
+#include "geometry/numbers/real_reading.h"
+#include "geometry/numbers/real_writing.h"
+#include "geometry/numbers/separators.h"
 #include "platform/errors.h"
 
 #include <algorithm>

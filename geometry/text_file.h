@@ -10,7 +10,7 @@
 // depend on where the blocks begin.
 
 #include "geometry/progress.h"
-#include "geometry/separators.h"
+#include "geometry/numbers/separators.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 

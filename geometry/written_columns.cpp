@@ -1,8 +1,8 @@
 #include "geometry/written_columns.h"
 
 #include "geometry/atom_line.h"
-#include "geometry/decimal_digits.h"
-#include "geometry/real_reading.h"
+#include "geometry/numbers/decimal_digits.h"
+#include "geometry/numbers/real_reading.h"
 
 #include <array>
 #include <bit>

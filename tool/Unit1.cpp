@@ -1,6 +1,6 @@
 #include "tool/Unit1.h"
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "platform/app.h"
 #include "platform/window_frame.h"
 #include "tool/background_run.h"

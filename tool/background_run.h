@@ -5,7 +5,7 @@
 // run can start, until it ends. A run that lasts half a second shows a
 // progress window with Cancel over the window.
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 
 class QWidget;
 

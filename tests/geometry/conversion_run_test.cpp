@@ -1,4 +1,4 @@
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "geometry/io_status.h"
 #include "platform/errors.h"
 #include "platform/extended_precision.h"

@@ -1,4 +1,4 @@
-#include "geometry/integer_field.h"
+#include "geometry/numbers/integer_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "tests/geometry/number_differences.h"
 
-#include "geometry/integer_field.h"
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
-#include "geometry/separators.h"
+#include "geometry/numbers/integer_field.h"
+#include "geometry/numbers/real_reading.h"
+#include "geometry/numbers/real_writing.h"
+#include "geometry/numbers/separators.h"
 #include "tests/geometry/reference_numbers.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // the status, the value of a malformed token), fields written byte for byte,
 // on chosen hard cases and on many random ones of every shape.
 
-#include "geometry/integer_field.h"
-#include "geometry/real_reading.h"
-#include "geometry/real_writing.h"
+#include "geometry/numbers/integer_field.h"
+#include "geometry/numbers/real_reading.h"
+#include "geometry/numbers/real_writing.h"
 #include "tests/geometry/number_differences.h"
 #include "tests/geometry/number_samples.h"
 #include "tests/geometry/reference_numbers.h"

@@ -1,6 +1,6 @@
-#include "geometry/powers_of_ten.h"
+#include "geometry/numbers/powers_of_ten.h"
 
-#include "geometry/decimal_digits.h"
+#include "geometry/numbers/decimal_digits.h"
 
 #include <gtest/gtest.h>
 

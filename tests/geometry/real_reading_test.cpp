@@ -1,4 +1,4 @@
-#include "geometry/real_reading.h"
+#include "geometry/numbers/real_reading.h"
 
 #include <gtest/gtest.h>
 

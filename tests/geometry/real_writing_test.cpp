@@ -1,4 +1,4 @@
-#include "geometry/real_writing.h"
+#include "geometry/numbers/real_writing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/geometry/reference_numbers.h"
 
-#include "geometry/real_writing.h"
+#include "geometry/numbers/real_writing.h"
 
 #include <algorithm>
 #include <array>

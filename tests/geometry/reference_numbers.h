@@ -5,10 +5,10 @@
 // geometry/ are held to, bit for bit (numbers_against_reference_test.cpp
 // and fuzz/numbers_fuzz.cpp). Never make them faster.
 
-#include "geometry/field_text.h"
-#include "geometry/integer_field.h"
-#include "geometry/powers_of_ten.h"
-#include "geometry/real_reading.h"
+#include "geometry/numbers/field_text.h"
+#include "geometry/numbers/integer_field.h"
+#include "geometry/numbers/powers_of_ten.h"
+#include "geometry/numbers/real_reading.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 // A cancelled run on inputs and outputs that are no regular files.
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A run watched by a Progress: the same outcome, byte for byte, and a cancel
 // that leaves nothing behind.
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "geometry/io_status.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"

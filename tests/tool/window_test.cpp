@@ -1,7 +1,7 @@
 // The tool window, driven headless; the build to test is named on the
 // command line: tool_window_tests frameturn|frameturnb [Qt Test options].
 
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "tests/support/modals.h"

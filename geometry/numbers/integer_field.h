@@ -6,9 +6,9 @@
 //   parse_integer("3.0")  -> malformed
 //   format_integer(-5, 4)    -> "  -5"     format_integer(12345, 4) -> "12345"
 
-#include "geometry/decimal_digits.h"
-#include "geometry/field_text.h"
-#include "geometry/separators.h"
+#include "geometry/numbers/decimal_digits.h"
+#include "geometry/numbers/field_text.h"
+#include "geometry/numbers/separators.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "geometry/powers_of_ten.h"
+#include "geometry/numbers/powers_of_ten.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "geometry/real_writing.h"
+#include "geometry/numbers/real_writing.h"
 
-#include "geometry/decimal_digits.h"
-#include "geometry/powers_of_ten.h"
+#include "geometry/numbers/decimal_digits.h"
+#include "geometry/numbers/powers_of_ten.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 //   format_real(1.5e40,    12, 6) -> " 1.500E+0040"
 //   format_real(+inf,      12, 6) -> "        +Inf"
 
-#include "geometry/field_text.h"
+#include "geometry/numbers/field_text.h"
 
 namespace geometry {
 

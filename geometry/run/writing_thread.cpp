@@ -1,4 +1,4 @@
-#include "geometry/writing_thread.h"
+#include "geometry/run/writing_thread.h"
 
 #include "geometry/io_status.h"
 #include "platform/extended_precision.h"

@@ -5,8 +5,8 @@
 //   parse_real("1e-400") -> 0            parse_real("1e400") -> overflow
 //   parse_real("1e6000") -> +infinity    parse_real("1.5x") -> malformed, 15
 
-#include "geometry/powers_of_ten.h"
-#include "geometry/separators.h"
+#include "geometry/numbers/powers_of_ten.h"
+#include "geometry/numbers/separators.h"
 
 #include <cstddef>
 #include <cstdint>

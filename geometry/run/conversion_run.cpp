@@ -1,11 +1,11 @@
-#include "geometry/conversion_run.h"
+#include "geometry/run/conversion_run.h"
 
 #include "geometry/angle.h"
 #include "geometry/atom_line.h"
 #include "geometry/io_status.h"
 #include "geometry/text_file.h"
 #include "geometry/picture_file.h"
-#include "geometry/writing_thread.h"
+#include "geometry/run/writing_thread.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/interruptions.h"

@@ -1,7 +1,7 @@
-#include "geometry/real_reading.h"
+#include "geometry/numbers/real_reading.h"
 
-#include "geometry/powers_of_ten.h"
-#include "geometry/separators.h"
+#include "geometry/numbers/powers_of_ten.h"
+#include "geometry/numbers/separators.h"
 
 #include <cmath>
 #include <cstdint>

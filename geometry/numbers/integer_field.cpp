@@ -1,6 +1,6 @@
-#include "geometry/integer_field.h"
+#include "geometry/numbers/integer_field.h"
 
-#include "geometry/decimal_digits.h"
+#include "geometry/numbers/decimal_digits.h"
 
 #include <algorithm>
 #include <cstdint>
