@@ -183,9 +183,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
     else
         line.inputs.output = {geometry::Output::Kind::replace_whole, files[1], 1};
     if (picture == "-")
-        line.inputs.picture = geometry::Output{geometry::Output::Kind::descriptor, {}, 1};
+        line.picture = geometry::Output{geometry::Output::Kind::descriptor, {}, 1};
     else if (picture)
-        line.inputs.picture = geometry::Output{geometry::Output::Kind::replace_whole, *picture, 1};
+        line.picture = geometry::Output{geometry::Output::Kind::replace_whole, *picture, 1};
     line.action = CommandLine::Action::convert;
     return line;
 }

@@ -10,6 +10,7 @@
 
 #include "geometry/run/conversion_run.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct CommandLine {
     enum class Action { convert, help, version, usage_error };
     Action action = Action::usage_error;
     geometry::RunInputs inputs;  // all but the decimal symbol
+    std::optional<geometry::Output> picture;  // --picture
     bool quiet = false;          // no progress line
     std::string problem;         // what is wrong, for a usage error
 };

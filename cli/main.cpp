@@ -1,10 +1,8 @@
 // frameturn-cli: the conversion run for scripts and pipelines.
 
 #include "cli/command_line.h"
-#include "cli/picture.h"
+#include "cli/run_with_picture.h"
 #include "cli/progress_line.h"
-#include "geometry/angle.h"
-#include "geometry/rotation.h"
 #include "platform/cores.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -52,19 +50,6 @@ std::string early_end(const geometry::RunResult& result)
     return "line " + std::to_string(result.line) + ": " + what;
 }
 
-// The run goes on with an angle that turns onto the axis, but the user
-// should know.
-void warn_about_the_angle(const geometry::RunInputs& inputs)
-{
-    try {
-        if (geometry::turns_onto_the_axis(geometry::angle_to_radians(inputs.angle_text, inputs.decimal_symbol)))
-            std::fputs("frameturn-cli: warning: the angle is 2^63 radians or more, where its sine and cosine are "
-                       "taken as 0: every atom lands on the axis\n", stderr);
-    } catch (const std::exception&) {
-        // The run reports a bad angle when it comes to it.
-    }
-}
-
 // A name such as /dev/stdout or /dev/fd/5 is written through that
 // descriptor, as "-" is: opened anew, it would lose what stands before it.
 void write_named_descriptor_directly(geometry::Output& output)
@@ -81,17 +66,17 @@ bool writes_to(const geometry::Output& output, int descriptor)
 }
 
 // Whether the output or the picture is written through `descriptor`.
-bool writes_to(const geometry::RunInputs& inputs, int descriptor)
+bool writes_to(const cli::CommandLine& line, int descriptor)
 {
-    return writes_to(inputs.output, descriptor) || (inputs.picture && writes_to(*inputs.picture, descriptor));
+    return writes_to(line.inputs.output, descriptor) || (line.picture && writes_to(*line.picture, descriptor));
 }
 
 // Only for someone watching standard error, and not on the terminal that
 // shows the geometries themselves.
 bool shows_progress(const cli::CommandLine& line)
 {
-    return !line.quiet && platform::is_terminal(stderr) && !writes_to(line.inputs, 2)
-        && !(writes_to(line.inputs, 1) && platform::is_terminal(stdout));
+    return !line.quiet && platform::is_terminal(stderr) && !writes_to(line, 2)
+        && !(writes_to(line, 1) && platform::is_terminal(stdout));
 }
 
 // An exit status of 1 always comes with a line that says why.
@@ -124,9 +109,8 @@ int main(int argc, char** argv)
 
     line.inputs.decimal_symbol = locale_decimal_symbol();
     write_named_descriptor_directly(line.inputs.output);
-    if (line.inputs.picture)
-        write_named_descriptor_directly(*line.inputs.picture);
-    warn_about_the_angle(line.inputs);
+    if (line.picture)
+        write_named_descriptor_directly(*line.picture);
     std::optional<cli::ProgressLine> progress;
     if (shows_progress(line))
         progress.emplace(stderr);
@@ -136,19 +120,19 @@ int main(int argc, char** argv)
     if (platform::usable_cores() > 1)
         options.parallel_chunk = writes_per_chunk;
     options.progress = progress ? &*progress : nullptr;
-    const geometry::Picture picture = cli::picture::turn_picture(line.inputs.axis, line.inputs.angle_text);
-    if (line.inputs.picture)
-        options.picture = &picture;
     try {
-        geometry::RunResult result = geometry::run(line.inputs, options);
+        const geometry::RunResult result = cli::run_with_picture(line.inputs, options, line.picture);
         if (progress)
             progress->clear();
+        if (result.onto_the_axis)
+            std::fputs("frameturn-cli: warning: the angle is 2^63 radians or more, where its sine and cosine are "
+                       "taken as 0: every atom lands on the axis\n", stderr);
         if (result.end == geometry::RunEnd::write_failed) {
             // Only a file written directly gets here: a replacement refuses to close.
             std::fprintf(stderr, "%s\n", platform::with_full_stop(platform::io_error_message(result.code)).c_str());
             return 1;
         }
-        std::FILE* report = writes_to(line.inputs, 1) ? stderr : stdout;
+        std::FILE* report = writes_to(line, 1) ? stderr : stdout;
         std::fprintf(report, "%d geometries.\n", result.geometries);
         if (result.end != geometry::RunEnd::end_of_input) {
             std::fflush(report);

@@ -4,6 +4,7 @@
 #include "cli/coverage.h"
 #include "cli/elements.h"
 #include "cli/svg_text.h"
+#include "geometry/atom_line.h"
 
 #include <algorithm>
 #include <array>
@@ -583,26 +584,28 @@ std::string render_svg(const Scene& scene)
     return render_svg(scene, size_limit);
 }
 
-geometry::Picture turn_picture(geometry::Axis axis, std::string angle_text)
+SceneOfFirstGeometry::SceneOfFirstGeometry(geometry::Axis axis, std::string angle_text)
 {
-    return {title_bytes_kept, atom_limit, [axis, angle_text = std::move(angle_text)](const geometry::FirstGeometry& first) {
-                return draw_turn(first, axis, angle_text);
-            }};
+    scene_.axis = axis;
+    scene_.angle_text = std::move(angle_text);
 }
 
-std::string draw_turn(const geometry::FirstGeometry& first, geometry::Axis axis, std::string_view angle_text)
+void SceneOfFirstGeometry::title(std::string_view piece)
 {
-    Scene scene;
-    scene.title = first.title;
-    scene.title_cut = first.title_cut;
-    for (const geometry::FirstGeometry::Atom& atom : first.atoms) {
-        scene.before.push_back({atom.leading, atom.read.x, atom.read.y, atom.read.z});
-        scene.after.push_back({atom.leading, atom.written.x, atom.written.y, atom.written.z});
+    const std::size_t room = title_bytes_kept - std::min(title_bytes_kept, scene_.title.size());
+    scene_.title.append(piece.substr(0, room));
+    scene_.title_cut = scene_.title_cut || piece.size() > room;
+}
+
+void SceneOfFirstGeometry::atom(const geometry::AtomRecord& read, const geometry::AtomRecord& written)
+{
+    if (scene_.before.size() == atom_limit) {
+        ++scene_.atoms_beyond_limit;
+        return;
     }
-    scene.atoms_beyond_limit = first.atoms_left_out;
-    scene.axis = axis;
-    scene.angle_text = angle_text;
-    return render_svg(scene);
+    using geometry::as_written;
+    scene_.before.push_back({read.leading, read.x, read.y, read.z});
+    scene_.after.push_back({read.leading, as_written(written.x), as_written(written.y), as_written(written.z)});
 }
 
 std::string render_svg(const Scene& scene, std::size_t byte_limit)

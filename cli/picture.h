@@ -12,8 +12,9 @@
 // leading integers present. Discs and bonds that nearer discs hide are left
 // out (coverage.h), so crowds of atoms stay small and quick to show.
 
-#include "geometry/first_geometry.h"
+#include "geometry/atom_record.h"
 #include "geometry/rotation.h"
+#include "geometry/run/first_geometry_observer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,7 @@ struct Atom {
     double x, y, z;
 };
 
-// What the caller collects of the first geometry.
+// A run's first geometry, as read and as written, and its turn.
 struct Scene {
     std::string title;         // as read: any bytes, at most title_bytes_kept
     bool title_cut = false;    // the title went on beyond what `title` holds
@@ -55,12 +56,24 @@ std::string render_svg(const Scene& scene);
 // first (the caption says so), then all but a note.
 std::string render_svg(const Scene& scene, std::size_t byte_limit);
 
-// The picture of a run's first geometry turned by `angle_text` about `axis`,
-// as frameturn-cli draws it.
-std::string draw_turn(const geometry::FirstGeometry& first, geometry::Axis axis, std::string_view angle_text);
+// The scene of a run's first geometry, collected as the run goes by it:
+// bounded whatever the input (title_bytes_kept, atom_limit).
+class SceneOfFirstGeometry final : public geometry::FirstGeometryObserver {
+public:
+    SceneOfFirstGeometry(geometry::Axis axis, std::string angle_text);
 
-// What a run with these inputs keeps of its first geometry, and draws.
-geometry::Picture turn_picture(geometry::Axis axis, std::string angle_text);
+    void title(std::string_view piece) override;
+    void atom(const geometry::AtomRecord& read, const geometry::AtomRecord& written) override;
+    void whole() override { whole_ = true; }
+
+    // Whether the run went through the whole first geometry.
+    bool is_whole() const { return whole_; }
+    const Scene& scene() const { return scene_; }
+
+private:
+    Scene scene_;
+    bool whole_ = false;
+};
 
 // Where the panels stand, in the SVG's pixels; each panel's centre is the
 // view's centre.

@@ -7,6 +7,7 @@
 // well-formed XML or too large.
 
 #include "cli/picture.h"
+#include "cli/run_with_picture.h"
 #include "fuzz/geometry_input.h"
 #include "fuzz/xml_check.h"
 
@@ -22,12 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string picture_path = fuzzing::scratch("picture.svg");
     std::remove(picture_path.c_str());
     inputs.names = platform::Names::literal;
-    inputs.picture = geometry::Output{geometry::Output::Kind::replace_whole, picture_path, 1};
-    const geometry::Picture picture = cli::picture::turn_picture(inputs.axis, inputs.angle_text);
-    geometry::RunOptions options{geometry::Counting::on, geometry::block_size, 64};
-    options.picture = &picture;
+    const geometry::Output picture{geometry::Output::Kind::replace_whole, picture_path, 1};
+    const geometry::RunOptions options{geometry::Counting::on, geometry::block_size, 64};
     try {
-        geometry::run(inputs, options);
+        cli::run_with_picture(inputs, options, picture);
         const std::string svg = fuzzing::slurp(picture_path);
         if (svg.size() > cli::picture::size_limit) {
             std::fprintf(stderr, "picture of %zu bytes\n", svg.size());

@@ -6,8 +6,10 @@
 #include "geometry/numbers/real_writing.h"
 #include "geometry/written_columns.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace geometry {
@@ -174,6 +176,15 @@ void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
         atom.last = file.read_real();
     }
     file.skip_line();
+}
+
+double as_written(double coordinate)
+{
+    const FieldText field = format_real(coordinate, real_width, coordinate_decimals);
+    std::string_view text = field.view();
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const RealParse read = parse_real(text);  // "+Inf" and "Nan" are no numbers to it
+    return read.status == RealParse::Status::ok ? read.value : std::numeric_limits<double>::quiet_NaN();
 }
 
 void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)

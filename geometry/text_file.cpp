@@ -181,7 +181,7 @@ int TextFile::peek()
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
-bool TextFile::copy_line_to(TextSink& output, LineTap* tap)
+bool TextFile::copy_line_to(TextSink& output)
 {
     while (position_ < filled_ || fill()) {
         const char* begin = buffer_.data() + position_;
@@ -194,12 +194,6 @@ bool TextFile::copy_line_to(TextSink& output, LineTap* tap)
         for (const char* run = begin; run < stop;) {
             const char* cr = static_cast<const char*>(std::memchr(run, '\r', static_cast<std::size_t>(stop - run)));
             const char* run_end = cr ? cr : stop;
-            if (tap) {
-                const auto length = static_cast<std::size_t>(run_end - run);
-                const std::size_t room = tap->limit - std::min(tap->limit, tap->text.size());
-                tap->text.append(run, std::min(room, length));
-                tap->cut = tap->cut || length > room;
-            }
             if (!output.write_text({run, static_cast<std::size_t>(run_end - run)}))
                 return false;  // the rest could only be thrown away, maybe forever
             run = cr ? cr + 1 : stop;

@@ -64,14 +64,8 @@ public:
     // Reading.
     // Copies the text up to the next LF, without CRs, to `output`; the LF
     // stays unread. Memory stays flat however long the line. When a write
-    // of `output` fails, the copy stops there and returns false. A tap keeps
-    // the first bytes of the text as well.
-    struct LineTap {
-        std::size_t limit = 0;
-        std::string text;  // at most `limit` bytes
-        bool cut = false;  // the text went on beyond them
-    };
-    bool copy_line_to(TextSink& output, LineTap* tap = nullptr);
+    // of `output` fails, the copy stops there and returns false.
+    bool copy_line_to(TextSink& output);
     std::int32_t read_integer();  // a malformed token sets status 106
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF

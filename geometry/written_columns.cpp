@@ -1,6 +1,5 @@
 #include "geometry/written_columns.h"
 
-#include "geometry/atom_line.h"
 #include "geometry/numbers/decimal_digits.h"
 #include "geometry/numbers/real_reading.h"
 

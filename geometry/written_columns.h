@@ -11,12 +11,11 @@
 // and the line is read without a scan from field to field.
 
 #include "geometry/atom_layout.h"
+#include "geometry/atom_record.h"
 
 #include <cstddef>
 
 namespace geometry {
-
-struct AtomRecord;
 
 // The line at `p`, when it has that shape and its line end comes at least
 // 8 characters before `end`: its length with the line end, the fields in

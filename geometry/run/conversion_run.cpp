@@ -3,11 +3,9 @@
 #include "geometry/angle.h"
 #include "geometry/atom_line.h"
 #include "geometry/io_status.h"
-#include "geometry/text_file.h"
-#include "geometry/picture_file.h"
+#include "geometry/run/writer.h"
 #include "geometry/run/writing_thread.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/interruptions.h"
 
 #include <exception>
@@ -27,12 +25,19 @@ std::int32_t next_geometry_count(std::int32_t count)
 
 namespace {
 
+// Where the loop over the geometries stopped.
+struct LoopState {
+    std::int32_t count = 0;
+    bool at_count = false;  // at the status query after an atom count
+    bool onto_the_axis = false;
+};
+
 // Every failure ends the loop at the next status query, so the first one
 // recorded since the run began is the one that ended it.
-RunResult ending(const TextFile& input, const TextFile& output, bool at_count, std::int32_t count)
+RunResult result_of(const TextFile& input, const TextFile& output, const LoopState& loop)
 {
     using Item = TextFile::Failure::Item;
-    RunResult result{count, RunEnd::end_of_input, 0, 0};
+    RunResult result{loop.count, RunEnd::end_of_input, 0, 0, loop.onto_the_axis};
     if (const TextFile::Failure& written = output.first_failure(); written.code != 0) {
         result.end = RunEnd::write_failed;
         result.code = written.code;
@@ -43,63 +48,34 @@ RunResult ending(const TextFile& input, const TextFile& output, bool at_count, s
     result.line = read.line;
     switch (read.item) {
     case Item::none: break;
-    case Item::integer: result.end = at_count ? RunEnd::malformed_count : RunEnd::malformed_atom_integer; break;
+    case Item::integer: result.end = loop.at_count ? RunEnd::malformed_count : RunEnd::malformed_atom_integer; break;
     case Item::real: result.end = RunEnd::malformed_atom_real; break;
     case Item::block: result.end = RunEnd::read_failed; break;
     }
     return result;
 }
 
-void open_output(TextFile& output, const RunInputs& inputs)
-{
-    switch (inputs.output.kind) {
-    case Output::Kind::empty_first: output.create(inputs.output.path, inputs.names); return;
-    case Output::Kind::replace_whole: output.create_replacing(inputs.output.path); return;
-    case Output::Kind::descriptor: output.open_descriptor(inputs.output.descriptor); return;
-    }
-}
-
-// An atom of the first geometry as the output holds it.
-Point as_written(Point turned)
-{
-    return {geometry::as_written(turned.x), geometry::as_written(turned.y), geometry::as_written(turned.z)};
-}
-
-// The run's writes straight into the output, on the run's thread.
+// The run's writes on its own thread: straight into the writer.
 class DirectWriting {
 public:
-    DirectWriting(TextFile& output, Axis axis, AtomLayout layout) : output_(output), axis_(axis), layout_(layout) {}
+    explicit DirectWriting(Writer& writer) : writer_(writer) {}
 
-    TextSink& title_sink() { return output_; }
-    // The output failed inside the title, which may never end: the loop
-    // ends as at the next status query.
-    void after_failed_title()
-    {
-        output_.write_line_end();
-        clear_status();
-    }
-    void line_end() { output_.write_line_end(); }
-    void count(std::int32_t atoms)
-    {
-        output_.write_integer(atoms, 0);
-        output_.write_line_end();
-    }
-    void turn_by(const Turn& turn) { turn_ = turn; }
+    TextSink& title_sink() { return writer_; }
+    void after_failed_title() { writer_.end_failed_title(); }
+    void line_end() { writer_.line_end(); }
+    void count(std::int32_t atoms) { writer_.count(atoms); }
+    void turn_by(const Turn& turn) { writer_.turn_by(turn); }
     template <class Read>
     void atom(Read read)
     {
         AtomRecord atom;
         read(atom);
-        turn_atom(axis_, turn_, atom);
-        write_atom(output_, layout_, atom);
+        writer_.atom(atom);
     }
-    bool status_query(bool, std::int32_t) { return geometry::status_query() != 0; }
+    bool failed_at(Query query, std::int32_t) { return writer_.failed_at(query); }
 
 private:
-    TextFile& output_;
-    Axis axis_;
-    AtomLayout layout_;
-    Turn turn_{};
+    Writer& writer_;
 };
 
 // The same, handed to a writing thread, which tells at each status query
@@ -110,42 +86,31 @@ public:
 
     TextSink& title_sink() { return thread_; }
     void after_failed_title() {}  // the thread has ended the run before
-    void line_end() { thread_.write_line_end(); }
-    void count(std::int32_t atoms) { thread_.write_count(atoms); }
+    void line_end() { thread_.line_end(); }
+    void count(std::int32_t atoms) { thread_.count(atoms); }
     void turn_by(const Turn& turn) { thread_.turn_by(turn); }
     template <class Read>
     void atom(Read read)
     {
-        thread_.write_atom(read);
+        thread_.atom(read);
     }
-    bool status_query(bool at_count, std::int32_t count)
+    bool failed_at(Query query, std::int32_t count)
     {
-        thread_.status_query(at_count, count);
-        return geometry::status_query() != 0 || thread_.ended();
+        thread_.query(query, count);
+        return status_query() != 0 || thread_.ended();
     }
 
 private:
     WritingThread& thread_;
 };
 
-// Where the loop over the geometries ended, and what it took from the
-// first one for the picture.
-struct LoopEnd {
-    std::int32_t count = 0;
-    bool at_count = false;
-    bool first_done = false;
-    FirstGeometry first;
-    TextFile::LineTap title;
-};
-
 template <class Writing>
 void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
-                        const Picture* drawing, LoopEnd& state)
+                        LoopState& loop)
 {
-    bool angle_converted = false;  // and `turn` worked out
-    Turn turn{};
+    bool turn_known = false;
     for (;;) {
-        if (!input.copy_line_to(out.title_sink(), drawing && !state.first_done ? &state.title : nullptr)) {
+        if (!input.copy_line_to(out.title_sink())) {
             out.after_failed_title();
             break;
         }
@@ -156,72 +121,60 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
         input.skip_line();
         out.count(atoms);
 
-        if (out.status_query(true, state.count)) {
-            state.at_count = true;
+        if (out.failed_at(Query::after_count, loop.count)) {
+            loop.at_count = true;
             break;
         }
 
         // The text is converted at the first geometry, whose error it is;
         // it stays the same for the run, and so do its value and the turn.
-        if (!angle_converted) {
-            turn = turn_for(angle_to_radians(inputs.angle_text, inputs.decimal_symbol));
-            out.turn_by(turn);
-            angle_converted = true;
+        if (!turn_known) {
+            const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
+            out.turn_by(turn_for(radians));
+            loop.onto_the_axis = turns_onto_the_axis(radians);
+            turn_known = true;
         }
         if (options.counting == Counting::on)
-            state.count = next_geometry_count(state.count);
+            loop.count = next_geometry_count(loop.count);
 
-        const bool sampling = drawing && !state.first_done;
         for (std::int32_t i = 0; i < atoms; ++i) {
             // A short last geometry is completed with zero atoms, but a huge
             // count must not fill the disk once the input has ended.
             if (i >= options.completion_limit && input.at_end())
                 break;
-            out.atom([&](AtomRecord& atom) {
-                read_atom(input, inputs.layout, atom);
-                if (sampling) {
-                    const Point turned = rotate(inputs.axis, turn, {atom.x, atom.y, atom.z});
-                    if (state.first.atoms.size() < drawing->atoms)
-                        state.first.atoms.push_back({atom.leading, {atom.x, atom.y, atom.z}, as_written(turned)});
-                    else
-                        ++state.first.atoms_left_out;
-                }
-            });
+            out.atom([&](AtomRecord& atom) { read_atom(input, inputs.layout, atom); });
         }
-        state.first_done = true;
 
-        if (out.status_query(false, state.count))
+        if (out.failed_at(Query::after_atoms, loop.count))
             break;
         if (input.at_end())
             break;
     }
 }
 
-// The loop with its writes on a thread of their own: it ends where the
-// reading or the writing ended it first.
-void convert_on_two_threads(TextFile& input, TextFile& output, const RunInputs& inputs, const RunOptions& options,
-                            const Picture* drawing, LoopEnd& state)
+// A second thread is a help, never a condition: none when it cannot be had.
+void start_writing_thread(std::optional<WritingThread>& thread, Writer& writer, std::size_t ops_per_chunk)
 {
-    // A second thread is a help, never a condition.
-    std::optional<WritingThread> thread;
     try {
-        thread.emplace(output, inputs.axis, inputs.layout, options.parallel_chunk);
+        thread.emplace(writer, ops_per_chunk);
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
-    if (!thread) {
-        DirectWriting out(output, inputs.axis, inputs.layout);
-        convert_geometries(input, out, inputs, options, drawing, state);
-        return;
-    }
-    ThreadedWriting out(*thread);
+}
+
+// The loop with its writes on a thread of their own: it ends where the
+// reading or the writing ended it first.
+void convert_on_two_threads(TextFile& input, WritingThread& thread, const RunInputs& inputs,
+                            const RunOptions& options, LoopState& loop)
+{
+    ThreadedWriting out(thread);
     std::exception_ptr error;
     try {
-        convert_geometries(input, out, inputs, options, drawing, state);
+        convert_geometries(input, out, inputs, options, loop);
     } catch (...) {
         error = std::current_exception();
     }
-    const WritingThread::Outcome written = thread->finish();
+    const WritingThread::Outcome written = thread.finish();
     // Where one thread would have ended by the signal of that write.
     platform::act_on_interruption(written.interruption);
     switch (written.end) {
@@ -234,58 +187,58 @@ void convert_on_two_threads(TextFile& input, TextFile& output, const RunInputs& 
     case WritingThread::Outcome::End::in_title:
         // The reading went on past that point: what it found there never
         // happened, and the status query there cleared the status.
-        state.at_count = written.at_count;
-        state.count = written.count;
+        loop.at_count = written.end == WritingThread::Outcome::End::at_query && written.query == Query::after_count;
+        loop.count = written.count;
         clear_status();
         return;
     }
 }
 
-RunResult run_files(const RunInputs& inputs, const RunOptions& options)
-{
-    TextFile input(options.block_size);
-    TextFile output(options.block_size);
-    input.watch(options.progress);
-    input.open_for_reading(inputs.input_path, inputs.names, inputs.fifo);
-    open_output(output, inputs);
-    PictureFile picture;
-    const Picture* drawing = inputs.picture && options.picture ? options.picture : nullptr;
-    if (drawing)
-        picture.open(*inputs.picture, inputs.output, output);
-
-    LoopEnd state;
-    state.title.limit = drawing ? drawing->title_bytes : 0;
-    if (options.parallel_chunk == 0) {
-        DirectWriting out(output, inputs.axis, inputs.layout);
-        convert_geometries(input, out, inputs, options, drawing, state);
-    } else {
-        convert_on_two_threads(input, output, inputs, options, drawing, state);
-    }
-    const RunResult result = ending(input, output, state.at_count, state.count);
-    // Thrown before the output is closed, so that a replacement is dropped.
-    if (result.end == RunEnd::read_failed && inputs.failed_read == FailedRead::is_an_error)
-        throw platform::IoError(result.code);
-    input.close();
-    // Drawn when the conversion went through, whole or up to a malformed
-    // field after the first geometry.
-    const bool drawn = drawing && state.first_done && result.end != RunEnd::write_failed;
-    if (drawn) {
-        state.first.title = std::move(state.title.text);
-        state.first.title_cut = state.title.cut;
-        picture.write(drawing->draw(state.first));
-    }
-    output.close(drawn ? &picture.replacement() : nullptr);
-    return result;
-}
-
 }  // namespace
 
-RunResult run(const RunInputs& inputs, const RunOptions& options)
+ConversionRun::ConversionRun(const RunInputs& inputs, const RunOptions& options)
+    : inputs_(inputs), options_(options), input_(options.block_size), output_(options.block_size)
 {
     // A failure left over from an earlier run must not fail this one.
     clear_status();
+    input_.watch(options_.progress);
+    input_.open_for_reading(inputs_.input_path, inputs_.names, inputs_.fifo);
+    open_output(output_, inputs_.output, inputs_.names);
+}
+
+RunResult ConversionRun::convert()
+{
+    LoopState loop;
+    Writer writer(output_, inputs_.axis, inputs_.layout, options_.first_geometry);
+    std::optional<WritingThread> thread;
+    if (options_.parallel_chunk != 0)
+        start_writing_thread(thread, writer, options_.parallel_chunk);
+    if (thread) {
+        convert_on_two_threads(input_, *thread, inputs_, options_, loop);
+    } else {
+        DirectWriting out(writer);
+        convert_geometries(input_, out, inputs_, options_, loop);
+    }
+    const RunResult result = result_of(input_, output_, loop);
+    // Raised before the output is closed, so that a replacement is dropped.
+    if (result.end == RunEnd::read_failed && inputs_.failed_read == FailedRead::is_an_error)
+        throw platform::IoError(result.code);
+    return result;
+}
+
+void ConversionRun::close(platform::Replacement* companion)
+{
+    input_.close();
+    output_.close(companion);
+}
+
+RunResult run(const RunInputs& inputs, const RunOptions& options)
+{
     try {
-        return run_files(inputs, options);
+        ConversionRun run(inputs, options);
+        const RunResult result = run.convert();
+        run.close();
+        return result;
     } catch (const Cancelled&) {
         // Both files are released by now. The windows emptied the output as
         // the run began: what is left of it is of no use to anyone.

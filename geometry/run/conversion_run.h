@@ -2,31 +2,19 @@
 // The work behind "Save file": copy a geometry file, turning every atom.
 
 #include "geometry/atom_layout.h"
-#include "geometry/first_geometry.h"
 #include "geometry/progress.h"
 #include "geometry/rotation.h"
+#include "geometry/run/first_geometry_observer.h"
+#include "geometry/run/output.h"
 #include "geometry/text_file.h"
 #include "platform/files.h"
+#include "platform/replacement.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace geometry {
-
-// Where the run writes.
-struct Output {
-    enum class Kind {
-        empty_first,    // the windows': created, or emptied, as the run starts
-        replace_whole,  // a regular file is replaced by a whole new one at the end;
-                        // anything else (a FIFO, a device) is written directly
-        descriptor,     // an open descriptor of ours, written where it stands
-    };
-    Kind kind = Kind::empty_first;
-    std::string path;    // empty_first, replace_whole
-    int descriptor = 1;  // descriptor: 1 is the standard output
-};
 
 // What a failed read of the input does. The windows end the run quietly,
 // as at a malformed field; on the command line it is an error, as a failed
@@ -38,7 +26,6 @@ struct RunInputs {
     platform::Names names = platform::Names::dos;   // of the input and an empty_first output
     platform::Fifo fifo = platform::Fifo::at_once;  // whether a FIFO's open waits for its peer
     Output output;
-    std::optional<Output> picture = std::nullopt;  // drawn by RunOptions::picture
     FailedRead failed_read = FailedRead::ends_the_run;
     std::string angle_text;  // degrees, with the regional decimal symbol
     Axis axis = Axis::x;
@@ -62,7 +49,7 @@ struct RunOptions {
     std::size_t block_size = geometry::block_size;  // bytes per read and write of either file
     std::int32_t completion_limit = geometry::completion_limit;
     Progress* progress = nullptr;  // asked after every block of the input
-    const Picture* picture = nullptr;  // what to write into RunInputs::picture
+    FirstGeometryObserver* first_geometry = nullptr;  // who sees the first geometry go by
     // Writes handed at a time to a thread of their own, which writes the
     // output while the run's thread reads; 0: one thread does both.
     std::size_t parallel_chunk = 0;
@@ -85,6 +72,8 @@ struct RunResult {
     RunEnd end = RunEnd::end_of_input;
     std::int32_t code = 0;  // of the first failure that ended the run
     std::int64_t line = 0;  // the input line of a malformed field or failed read
+    // The angle was 2^63 radians or more: every atom turned onto the axis.
+    bool onto_the_axis = false;
 };
 
 // Throws platform::IoError or platform::Error; the files are released
@@ -96,6 +85,34 @@ struct RunResult {
 // file; a FIFO, a device or a descriptor keeps what reached it. It reports
 // no count.
 RunResult run(const RunInputs& inputs, const RunOptions& options = {});
+
+// The same run in its three steps, for a caller that puts a file of its
+// own in place together with the output. Each step throws as run() does
+// (but for a cancelled run, whose Cancelled it lets through); the files
+// are released however it ends.
+class ConversionRun {
+public:
+    // Opens the input, then the output.
+    ConversionRun(const RunInputs& inputs, const RunOptions& options);
+    ConversionRun(const ConversionRun&) = delete;
+    ConversionRun& operator=(const ConversionRun&) = delete;
+
+    // Whether `file` reaches the file the output writes (platform::same_file).
+    bool writes_same_file_as(const platform::File& file) const { return output_.writes_same_file_as(file); }
+
+    // Converts every geometry.
+    RunResult convert();
+
+    // Closes both files. A companion (closed) takes its name together with
+    // the output, once every byte of the output is written: both, or neither.
+    void close(platform::Replacement* companion = nullptr);
+
+private:
+    RunInputs inputs_;
+    RunOptions options_;
+    TextFile input_;
+    TextFile output_;
+};
 
 // count + 1, or platform::Error("Integer overflow") past 2147483647.
 std::int32_t next_geometry_count(std::int32_t count);

@@ -18,8 +18,8 @@ constexpr std::size_t chunks_in_all = chunks_in_flight + 2;
 
 }  // namespace
 
-WritingThread::WritingThread(TextFile& output, Axis axis, AtomLayout layout, std::size_t ops_per_chunk)
-    : output_(output), axis_(axis), layout_(layout), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)),
+WritingThread::WritingThread(Writer& writer, std::size_t ops_per_chunk)
+    : writer_(writer), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)),
       control_word_(platform::x87_control_word())
 {
     full_.reserve(chunks_in_flight);
@@ -28,7 +28,6 @@ WritingThread::WritingThread(TextFile& output, Axis axis, AtomLayout layout, std
         auto chunk = std::make_unique<Chunk>();
         chunk->ops.reserve(ops_per_chunk_);
         chunk->text.reserve(2 * text_per_chunk);  // see write_text()
-        chunk->turns.reserve(1);
         spare_.push_back(std::move(chunk));
     }
     filling_ = std::move(spare_.back());
@@ -66,29 +65,28 @@ bool WritingThread::write_text(std::string_view piece)
             return false;
         const std::string_view part = piece.substr(0, text_per_chunk);
         Op& op = next(Kind::text);
-        op.value = static_cast<std::int32_t>(part.size());
+        op.text_length = static_cast<std::uint32_t>(part.size());
         filling_->text.append(part);
         piece.remove_prefix(part.size());
     }
     return !ended();
 }
 
-void WritingThread::write_line_end() { next(Kind::line_end); }
+void WritingThread::line_end() { next(Kind::line_end); }
 
-void WritingThread::write_count(std::int32_t count) { next(Kind::count).value = count; }
+void WritingThread::count(std::int32_t atoms) { next(Kind::count).count = atoms; }
 
 void WritingThread::turn_by(const Turn& turn)
 {
-    Op& op = next(Kind::turn);
-    op.value = static_cast<std::int32_t>(filling_->turns.size());
-    filling_->turns.push_back(turn);
+    next(Kind::turn);
+    filling_->turn = turn;
 }
 
-void WritingThread::status_query(bool at_count, std::int32_t count)
+void WritingThread::query(Query query, std::int32_t count)
 {
     Op& op = next(Kind::query);
-    op.at_count = at_count;
-    op.value = count;
+    op.query = query;
+    op.count = count;
 }
 
 WritingThread::Outcome WritingThread::finish()
@@ -120,7 +118,6 @@ void WritingThread::work()
         const bool last = chunk->last;
         chunk->ops.clear();
         chunk->text.clear();
-        chunk->turns.clear();
         {
             std::lock_guard lock(mutex_);
             spare_.push_back(std::move(chunk));
@@ -130,7 +127,8 @@ void WritingThread::work()
     }
 }
 
-// As the run on one thread writes; the first end found ends the writing.
+// Into the writer, as the run on one thread writes; the first end found
+// ends the writing.
 void WritingThread::write(Chunk& chunk)
 {
     const auto end = [this](Outcome::End how) {
@@ -141,12 +139,10 @@ void WritingThread::write(Chunk& chunk)
     for (Op& op : chunk.ops) {
         switch (op.kind) {
         case Kind::text: {
-            const std::string_view piece(chunk.text.data() + text_at, static_cast<std::size_t>(op.value));
+            const std::string_view piece(chunk.text.data() + text_at, op.text_length);
             text_at += piece.size();
-            // After a failure the rest of the title, which may never end, is
-            // thrown away, and the title's line end ends the run.
-            if (!output_.write_text(piece)) {
-                output_.write_line_end();
+            if (!writer_.write_text(piece)) {
+                writer_.end_failed_title();
                 outcome_.count = last_query_count_;
                 outcome_.interruption = platform::take_own_interruption();
                 end(Outcome::End::in_title);
@@ -154,31 +150,25 @@ void WritingThread::write(Chunk& chunk)
             }
             break;
         }
-        case Kind::line_end: output_.write_line_end(); break;
-        case Kind::count:
-            output_.write_integer(op.value, 0);
-            output_.write_line_end();
-            break;
-        case Kind::turn: turn_ = chunk.turns[static_cast<std::size_t>(op.value)]; break;
-        case Kind::atom: {
+        case Kind::line_end: writer_.line_end(); break;
+        case Kind::count: writer_.count(op.count); break;
+        case Kind::turn: writer_.turn_by(chunk.turn); break;
+        case Kind::atom:
             // Turned where it stands: the chunk is this thread's now.
-            AtomRecord& atom = op.atom;
             try {
-                turn_atom(axis_, turn_, atom);
+                writer_.atom(op.atom);
             } catch (...) {
                 outcome_.error = std::current_exception();
                 end(Outcome::End::error);
                 return;
             }
-            geometry::write_atom(output_, layout_, atom);
             break;
-        }
         case Kind::query:
-            last_query_count_ = op.value;
+            last_query_count_ = op.count;
             // Only this thread's writes set its status.
-            if (geometry::status_query() != 0) {
-                outcome_.at_count = op.at_count;
-                outcome_.count = op.value;
+            if (writer_.failed_at(op.query)) {
+                outcome_.query = op.query;
+                outcome_.count = op.count;
                 outcome_.interruption = platform::take_own_interruption();
                 end(Outcome::End::at_query);
                 return;

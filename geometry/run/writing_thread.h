@@ -1,8 +1,8 @@
 #pragma once
 // The writing half of a run on a thread of its own: the reading thread
-// hands over what the run writes, in the run's order, and this thread turns
-// the atoms and writes everything into the output as a run on one thread
-// would. Any failure ends the run exactly where one thread would end it:
+// hands over what the run writes, in the run's order, and this thread
+// replays it into a Writer, the one the run on one thread writes through.
+// Any failure ends the run exactly where one thread would end it:
 //
 // - A failed write ends the run at the next status query, as one thread
 //   sees it there. The I/O status is one per thread, so this thread asks
@@ -23,9 +23,9 @@
 // std::system_error or std::bad_alloc when it cannot be had: the run then
 // goes on one thread.
 
-#include "geometry/atom_layout.h"
-#include "geometry/atom_line.h"
+#include "geometry/atom_record.h"
 #include "geometry/rotation.h"
+#include "geometry/run/writer.h"
 #include "geometry/text_file.h"
 
 #include <atomic>
@@ -42,22 +42,23 @@ namespace geometry {
 
 class WritingThread final : public TextSink {
 public:
-    // `output` is open and stays so; the thread writes it until finish().
-    // At most `ops_per_chunk` writes go over at a time (at least 1).
-    WritingThread(TextFile& output, Axis axis, AtomLayout layout, std::size_t ops_per_chunk);
+    // `writer` writes an open output, which stays so; the thread replays
+    // into it until finish(). At most `ops_per_chunk` writes go over at a
+    // time (at least 1).
+    WritingThread(Writer& writer, std::size_t ops_per_chunk);
     ~WritingThread();  // waits for the thread
     WritingThread(const WritingThread&) = delete;
     WritingThread& operator=(const WritingThread&) = delete;
 
-    // The run's writes, in its order.
+    // The run's writes, in its order, as the Writer takes them.
     bool write_text(std::string_view piece) override;  // of a title; false once the thread has ended
-    void write_line_end();
-    void write_count(std::int32_t count);  // an atom-count line
-    void turn_by(const Turn& turn);        // for the atoms that follow
+    void line_end();
+    void count(std::int32_t atoms);
+    void turn_by(const Turn& turn);  // once, before the first atom
     // The atom read by `read`, straight into the queue; nothing of it goes
     // over when `read` throws.
     template <class Read>
-    void write_atom(Read read)
+    void atom(Read read)
     {
         Op& op = next(Kind::atom);
         try {
@@ -68,7 +69,7 @@ public:
         }
     }
     // A status query of the run, after its geometry counter became `count`.
-    void status_query(bool at_count, std::int32_t count);
+    void query(Query query, std::int32_t count);
 
     // Whether the thread has ended the run at an earlier point.
     bool ended() const { return ended_.load(std::memory_order_acquire); }
@@ -81,7 +82,7 @@ public:
             error,        // the turn of an atom failed
         };
         End end = End::all_written;
-        bool at_count = false;     // at_query: the query after an atom count
+        Query query = Query::after_atoms;  // at_query: which one
         std::int32_t count = 0;    // at_query, in_title: the geometry counter there
         std::exception_ptr error;  // error
         int interruption = 0;      // at_query, in_title: raised by the failed write
@@ -97,14 +98,15 @@ private:
     enum class Kind : std::uint8_t { text, line_end, count, turn, atom, query };
     struct Op {
         Kind kind;
-        bool at_count;
-        std::int32_t value;  // text: its length; count, query: the count; turn: its index
-        AtomRecord atom;
+        Query query;                // query
+        std::int32_t count;         // count: the atoms; query: the geometry counter
+        std::uint32_t text_length;  // text: its bytes, in the chunk's text
+        AtomRecord atom;            // atom
     };
     struct Chunk {
         std::vector<Op> ops;
         std::string text;
-        std::vector<Turn> turns;
+        Turn turn;  // the run's turn, where this chunk holds its turn op
         bool last = false;
     };
 
@@ -120,9 +122,7 @@ private:
     void work();
     void write(Chunk& chunk);
 
-    TextFile& output_;
-    const Axis axis_;
-    const AtomLayout layout_;
+    Writer& writer_;
     const std::size_t ops_per_chunk_;
 
     std::unique_ptr<Chunk> filling_;  // the reading thread's
@@ -135,7 +135,6 @@ private:
 
     // The writing thread's own.
     const std::uint16_t control_word_;  // the reading thread's x87 settings
-    Turn turn_{};
     std::int32_t last_query_count_ = 0;
     Outcome outcome_;
 

@@ -5,7 +5,7 @@
 
 #include "cli/picture.h"
 #include "geometry/angle.h"
-#include "geometry/first_geometry.h"
+#include "geometry/atom_line.h"
 #include "geometry/rotation.h"
 
 #include <cstdlib>

@@ -1,17 +1,21 @@
+#include "geometry/angle.h"
+#include "geometry/rotation.h"
 #include "geometry/run/conversion_run.h"
+#include "geometry/run/first_geometry_observer.h"
 #include "geometry/io_status.h"
 #include "platform/errors.h"
 #include "platform/extended_precision.h"
 #include "platform/files.h"
+#include "platform/replacement.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using geometry::AtomLayout;
@@ -24,19 +28,28 @@ namespace {
 
 const std::string data_dir = TEST_DATA_DIR;
 
-// The run, on one thread, or with its writes on a second thread handed
-// over PARALLEL_CHUNK at a time when the variable is set (1 puts a thread
-// switch between any two writes).
-geometry::RunResult run_conversion(const geometry::RunInputs& inputs, geometry::RunOptions options = {})
+// Writes handed to a second thread at a time, or 0 for one thread: every
+// case of this file runs on one thread, and again on two with the writes
+// handed over one at a time (a thread switch between any two writes) and
+// three at a time. Every failure must end the run where one thread ends it.
+const auto threads = ::testing::Values(std::size_t{0}, std::size_t{1}, std::size_t{3});
+
+std::string threads_name(std::size_t parallel_chunk)
 {
-    if (const char* chunk = std::getenv("PARALLEL_CHUNK"))
-        options.parallel_chunk = std::strtoull(chunk, nullptr, 10);
-    return geometry::run(inputs, options);
+    return parallel_chunk == 0 ? "OneThread" : "TwoThreadsBy" + std::to_string(parallel_chunk);
 }
 
-class ConversionRun : public ::testing::Test {
+class RunFixture : public ::testing::Test {
 protected:
     void TearDown() override { platform::system_calls() = platform::real_system_calls(); }
+
+    virtual std::size_t parallel_chunk() const = 0;
+
+    geometry::RunResult run_conversion(const geometry::RunInputs& in, geometry::RunOptions options = {})
+    {
+        options.parallel_chunk = parallel_chunk();
+        return geometry::run(in, options);
+    }
 
     geometry::RunInputs inputs(std::string angle = "0", Axis axis = Axis::x,
                                AtomLayout layout = AtomLayout::plain)
@@ -68,11 +81,21 @@ protected:
     std::string output = folder / "out.geom";
 };
 
+class ConversionRun : public RunFixture, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    std::size_t parallel_chunk() const override { return GetParam(); }
+};
+
 // The writes on a second thread take the precision and rounding of the
 // thread that runs the conversion, as writes on that thread would: Windows
 // starts a thread with settings of its own. A precision of 24 bits changes
 // the digits, so they show which settings each thread had.
-TEST_F(ConversionRun, TheWritingThreadComputesAsTheRunsThread)
+class WritingThread : public RunFixture {
+protected:
+    std::size_t parallel_chunk() const override { return 0; }
+};
+
+TEST_F(WritingThread, ComputesAsTheRunsThread)
 {
     write_file(input, "t\r\n3\r\n1 0.1 0.2 0.3\r\n2 1.7 -2.9 3.3\r\n3 12.345678 -0.000001 7.5\r\n");
     const auto converted = [&](std::size_t parallel_chunk) {
@@ -91,7 +114,7 @@ TEST_F(ConversionRun, TheWritingThreadComputesAsTheRunsThread)
     EXPECT_EQ(two_threads, one_thread);
 }
 
-TEST_F(ConversionRun, WritesTheWorkedExampleLines)
+TEST_P(ConversionRun, WritesTheWorkedExampleLines)
 {
     std::int32_t count = 0;
     EXPECT_EQ(convert("water\r\n1\r\n1 0.5 -1.25 10\r\n", count, inputs()),
@@ -103,7 +126,7 @@ TEST_F(ConversionRun, WritesTheWorkedExampleLines)
               "   2   1   0   0   0   0   0      1.5000\r\n");
 }
 
-TEST_F(ConversionRun, ZeroDegreesGivesBackRealFilesByteForByte)
+TEST_P(ConversionRun, ZeroDegreesGivesBackRealFilesByteForByte)
 {
     for (auto [file, layout] : {std::pair{"g2-sample.geom", AtomLayout::plain},
                                 std::pair{"g2bond-sample.geom", AtomLayout::bond_table}}) {
@@ -116,7 +139,7 @@ TEST_F(ConversionRun, ZeroDegreesGivesBackRealFilesByteForByte)
     }
 }
 
-TEST_F(ConversionRun, TurnsAboutEachAxis)
+TEST_P(ConversionRun, TurnsAboutEachAxis)
 {
     struct Case {
         const char* angle;
@@ -147,11 +170,14 @@ struct RunCase {
     std::int32_t count;
 };
 
-class RunEdges : public ConversionRun, public ::testing::WithParamInterface<RunCase> {};
+class RunEdges : public RunFixture, public ::testing::WithParamInterface<std::tuple<RunCase, std::size_t>> {
+protected:
+    std::size_t parallel_chunk() const override { return std::get<1>(GetParam()); }
+};
 
 TEST_P(RunEdges, OutputAndCount)
 {
-    const RunCase& c = GetParam();
+    const RunCase& c = std::get<0>(GetParam());
     std::int32_t count = -1;
     EXPECT_EQ(convert(c.input, count, inputs("0", Axis::x, c.layout)), c.expected);
     EXPECT_EQ(count, c.count);
@@ -160,7 +186,7 @@ TEST_P(RunEdges, OutputAndCount)
 const std::string atom123 = "   1    1.000000    2.000000    3.000000\r\n";
 const std::string zero_atom = "   0    0.000000    0.000000    0.000000\r\n";
 
-INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEdges, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEdges, ::testing::Combine(::testing::Values(
     RunCase{"EmptyInputIsOneEmptyGeometry", "", AtomLayout::plain, "\r\n0\r\n", 1},
     RunCase{"TrailingBlankLinesMakeOneGeometry", "A\r\n1\r\n1 1 2 3\r\n\r\n  \r\n\r\n", AtomLayout::plain,
             "A\r\n1\r\n" + atom123 + "\r\n0\r\n", 2},
@@ -194,10 +220,10 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEdges, ::testing::Values(
     RunCase{"PlainWithDecimalsReadAsBondTable",
             "A\r\n2\r\n1 0.5 1.25 -3.75\r\n2 4.5 5 6\r\n3 7 8 9\r\nB\r\n1\r\n1 1 2 3\r\n", AtomLayout::bond_table,
             "A\r\n2\r\n   1    0.500000    1.250000   -3.750000   2   0   5   6   3   7   8      9.0000\r\n"
-            "   0    1.000000    1.000000    1.000000   2   3   0   0   0   0   0      0.0000\r\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+            "   0    1.000000    1.000000    1.000000   2   3   0   0   0   0   0      0.0000\r\n", 1}), threads),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + threads_name(std::get<1>(info.param)); });
 
-TEST_F(ConversionRun, ErrorsCarryTheirMessages)
+TEST_P(ConversionRun, ErrorsCarryTheirMessages)
 {
     write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
     auto with = [&](auto change) {
@@ -232,7 +258,7 @@ TEST_F(ConversionRun, ErrorsCarryTheirMessages)
 
 // The overflow ends the run while the malformed field's status is still
 // unreported; the next run must not inherit it and end early.
-TEST_F(ConversionRun, ARunAfterAnErrorWithAStatusPendingIsWhole)
+TEST_P(ConversionRun, ARunAfterAnErrorWithAStatusPendingIsWhole)
 {
     write_file(input, "A\r\n2\r\n1 1 2.5x 3\r\n1 1 1e400 3\r\n");
     EXPECT_EQ(message_of(inputs()), "Floating point overflow");
@@ -241,7 +267,7 @@ TEST_F(ConversionRun, ARunAfterAnErrorWithAStatusPendingIsWhole)
     EXPECT_EQ(count, 2);
 }
 
-TEST_F(ConversionRun, MissingInputLeavesAnExistingOutputAlone)
+TEST_P(ConversionRun, MissingInputLeavesAnExistingOutputAlone)
 {
     write_file(output, "keep me");
     geometry::RunInputs in = inputs();
@@ -250,7 +276,7 @@ TEST_F(ConversionRun, MissingInputLeavesAnExistingOutputAlone)
     EXPECT_EQ(read_file(output), "keep me");
 }
 
-TEST_F(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
+TEST_P(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
 {
     const std::string original = "A\r\n1\r\n1 1 2 3\r\n";
     write_file(input, original);
@@ -269,7 +295,7 @@ TEST_F(ConversionRun, TheInputItselfAsOutputIsRefusedAndKept)
     }
 }
 
-TEST_F(ConversionRun, BadAngleFailsEvenForEmptyInputButNotBeforeAMalformedCount)
+TEST_P(ConversionRun, BadAngleFailsEvenForEmptyInputButNotBeforeAMalformedCount)
 {
     write_file(input, "");
     EXPECT_EQ(message_of(inputs("x")), "'x' is not a valid floating point value");
@@ -280,7 +306,7 @@ TEST_F(ConversionRun, BadAngleFailsEvenForEmptyInputButNotBeforeAMalformedCount)
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(ConversionRun, OutputIsTheSameWhateverTheBlockSize)
+TEST_P(ConversionRun, OutputIsTheSameWhateverTheBlockSize)
 {
     // Ctrl-Z inside titles, stray CRs, a long title, odd tokens and a
     // malformed field, at every kind of block boundary.
@@ -306,11 +332,14 @@ struct EndCase {
     std::int64_t line;
 };
 
-class RunEnds : public ConversionRun, public ::testing::WithParamInterface<EndCase> {};
+class RunEnds : public RunFixture, public ::testing::WithParamInterface<std::tuple<EndCase, std::size_t>> {
+protected:
+    std::size_t parallel_chunk() const override { return std::get<1>(GetParam()); }
+};
 
 TEST_P(RunEnds, NameTheLine)
 {
-    const EndCase& c = GetParam();
+    const EndCase& c = std::get<0>(GetParam());
     write_file(input, c.input);
     for (std::size_t block : {1u, 3u, 128u}) {
         geometry::RunResult result = run_conversion(inputs("0", Axis::x, c.layout), {geometry::Counting::on, block});
@@ -321,7 +350,7 @@ TEST_P(RunEnds, NameTheLine)
 }
 
 using geometry::RunEnd;
-INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEnds, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEnds, ::testing::Combine(::testing::Values(
     EndCase{"Whole", "A\r\n1\r\n1 1 2 3\r\nB\r\n0\r\n", AtomLayout::plain, RunEnd::end_of_input, 0},
     EndCase{"CountOfTheSecondGeometry", "A\r\n1\r\n1 1 2 3\r\nB\r\n3.0\r\nC\r\n0\r\n", AtomLayout::plain,
             RunEnd::malformed_count, 5},
@@ -331,10 +360,10 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEnds, ::testing::Values(
     EndCase{"FirstOfSeveral", "A\r\n3\r\n1 1 2 3\r\n1 y 2 3\r\n1 1 z 3\r\n", AtomLayout::plain,
             RunEnd::malformed_atom_real, 4},
     EndCase{"PlainReadAsBondTable", "A\r\n2\r\n1 1 2 3\r\n2 4 5 6\r\n3 7.5 8 9\r\n", AtomLayout::bond_table,
-            RunEnd::malformed_atom_integer, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+            RunEnd::malformed_atom_integer, 5}), threads),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + threads_name(std::get<1>(info.param)); });
 
-TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
+TEST_P(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
 {
     static int calls;
     calls = 0;
@@ -369,7 +398,7 @@ TEST_F(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
     EXPECT_EQ(result.code, 112);
 }
 
-TEST_F(ConversionRun, AnEndlessTitleEndsWhenTheOutputFails)
+TEST_P(ConversionRun, AnEndlessTitleEndsWhenTheOutputFails)
 {
     // The title never ends and is never held whole: the first failed write
     // ends the copy, and the close reports it.
@@ -393,7 +422,7 @@ protected:
     void SetUp() override { write_file(output, "old output"); }
 };
 
-TEST_F(Replacing, ASuccessfulRunReplacesTheOutput)
+TEST_P(Replacing, ASuccessfulRunReplacesTheOutput)
 {
     write_file(input, "A\r\n1\r\n1 1 2 3\r\nB\r\nx\r\n");
     geometry::RunResult result = run_conversion(replacing());
@@ -401,7 +430,7 @@ TEST_F(Replacing, ASuccessfulRunReplacesTheOutput)
     EXPECT_EQ(read_file(output), "A\r\n1\r\n" + atom123 + "B\r\n0\r\n");
 }
 
-TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
+TEST_P(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
 {
     write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
     EXPECT_EQ(message_of(replacing("3O")), "'3O' is not a valid floating point value");
@@ -431,47 +460,81 @@ TEST_F(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
-// The picture is drawn from the first geometry as read and as the output
-// holds it, and put in place with the output; a run that fails, or never
-// finishes its first geometry, keeps the old picture and leaves nothing new.
-TEST_F(Replacing, APictureComesWithTheOutputOrNotAtAll)
+// Whoever asked sees the first geometry go by, as read and as turned, and
+// nothing of the geometries after it.
+struct Seen final : geometry::FirstGeometryObserver {
+    void title(std::string_view piece) override { text += piece; }
+    void atom(const geometry::AtomRecord& read, const geometry::AtomRecord& written) override
+    {
+        atoms.push_back({read, written});
+    }
+    void whole() override { ++wholes; }
+
+    std::string text;
+    std::vector<std::pair<geometry::AtomRecord, geometry::AtomRecord>> atoms;
+    int wholes = 0;
+};
+
+TEST_P(ConversionRun, TheFirstGeometryIsSeenAsReadAndAsTurned)
 {
-    const std::string picture = folder / "picture.txt";
-    const auto runs_with_picture = [&](const std::string& bytes, std::string angle) {
+    const auto seen = [&](const std::string& bytes, const std::string& angle) {
         write_file(input, bytes);
-        write_file(picture, "old picture");
-        geometry::RunInputs in = replacing(std::move(angle));
-        in.picture = geometry::Output{geometry::Output::Kind::replace_whole, picture, 1};
-        const geometry::Picture drawing{8, 1, [](const geometry::FirstGeometry& first) {
-            char text[128];
-            std::snprintf(text, sizeof text, "%s|%d|%zu+%lld|%a %a", first.title.c_str(), first.title_cut,
-                          first.atoms.size(), static_cast<long long>(first.atoms_left_out), first.atoms[0].read.x,
-                          first.atoms[0].written.x);
-            return std::string(text);
-        }};
+        Seen first;
         geometry::RunOptions options;
-        options.picture = &drawing;
+        options.first_geometry = &first;
         try {
-            run_conversion(in, options);
+            run_conversion(inputs(angle, Axis::z), options);
         } catch (const platform::Error&) {
         }
+        return first;
     };
+    const Seen whole = seen("A long\rtitle\r\n2\r\n1 0.1234567 0 0\r\n8 1 1 1\r\nB\r\n1\r\n1 5 5 5\r\n", "90");
+    EXPECT_EQ(whole.text, "A longtitle");
+    ASSERT_EQ(whole.atoms.size(), 2u);
+    EXPECT_EQ(whole.atoms[0].first.x, 0.1234567);
+    EXPECT_EQ(whole.atoms[0].second.y, 0.1234567);
+    EXPECT_EQ(whole.atoms[1].first.leading, 8);
+    const geometry::Turn turn = geometry::turn_for(geometry::angle_to_radians("90", '.'));
+    EXPECT_EQ(whole.atoms[1].second.x, geometry::rotate(Axis::z, turn, {1, 1, 1}).x);  // not yet as written
+    EXPECT_EQ(whole.wholes, 1);
 
-    // Read 0.1234567, written 0.123457; the title and the atoms kept as asked.
-    runs_with_picture("A long title\r\n2\r\n1 0.1234567 0 0\r\n1 1 1 1\r\nB\r\n0\r\n", "0");
-    char expected[128];
-    std::snprintf(expected, sizeof expected, "A long t|1|1+1|%a %a", 0.1234567, 0.123457);
-    EXPECT_EQ(read_file(picture), expected);
-    EXPECT_NE(read_file(output), "old output");
-
-    runs_with_picture("A\r\n1\r\n1 1 2 3\r\n", "3O");  // an error
-    EXPECT_EQ(read_file(picture), "old picture");
-    runs_with_picture("A\r\nx\r\n", "0");  // no first geometry
-    EXPECT_EQ(read_file(picture), "old picture");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+    EXPECT_EQ(seen("A\r\n1\r\n1 1 2 3\r\n", "3O").wholes, 0);  // an error
+    EXPECT_EQ(seen("A\r\nx\r\n", "0").wholes, 0);               // no first geometry
+    EXPECT_EQ(seen("A\r\n2\r\n1 1 1 1\r\n1 1 1e400 1\r\n", "0").wholes, 0);  // ended inside it
+    EXPECT_EQ(seen("A\r\n0\r\nB\r\nx\r\n", "0").wholes, 1);  // of no atoms, then a malformed count
 }
 
-TEST_F(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)
+// A file of the caller's takes its name together with the output, or stays
+// as it was with it.
+TEST_P(Replacing, ACompanionTakesItsNameWithTheOutput)
+{
+    const std::string companion_path = folder / "picture.txt";
+    for (const char* angle : {"0", "3O"}) {
+        write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
+        write_file(output, "old output");
+        write_file(companion_path, "old picture");
+        try {
+            geometry::RunOptions options;
+            options.parallel_chunk = GetParam();
+            geometry::ConversionRun run(replacing(angle), options);
+            platform::Replacement companion;
+            platform::File file;
+            ASSERT_EQ(companion.begin(companion_path, file), 0);
+            std::size_t done = 0;
+            ASSERT_EQ(file.write("new picture", 11, done), 0);
+            ASSERT_EQ(file.close(), 0);
+            run.convert();
+            run.close(&companion);
+        } catch (const platform::Error&) {
+        }
+        const bool converted = std::string(angle) == "0";
+        EXPECT_EQ(read_file(companion_path), converted ? "new picture" : "old picture") << angle;
+        EXPECT_EQ(read_file(output), converted ? "A\r\n1\r\n" + atom123 : "old output") << angle;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << angle;
+    }
+}
+
+TEST_P(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)
 {
     std::int32_t count = 0;
     std::string out = convert("A\r\n2000000000\r\n1 1 2 3\r\n", count, inputs());
@@ -483,7 +546,7 @@ TEST_F(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)
     EXPECT_EQ(out, expected);
 }
 
-TEST_F(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
+TEST_P(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
 {
     platform::forget_standard_input();
     geometry::RunInputs in = inputs();
@@ -492,7 +555,7 @@ TEST_F(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
     EXPECT_EQ(read_file(output), "\r\n0\r\n");
 }
 
-TEST_F(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
+TEST_P(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
 {
     // Any write fails: the loop ends at the first status query, and close
     // reports the failure of its final block.
@@ -506,5 +569,8 @@ TEST_F(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
     EXPECT_EQ(geometry::status_query(), 0);
     EXPECT_EQ(read_file(output), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, ConversionRun, threads, [](const auto& info) { return threads_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Threads, Replacing, threads, [](const auto& info) { return threads_name(info.param); });
 
 }  // namespace

@@ -1,10 +1,12 @@
-#include "geometry/picture_file.h"
+#include "cli/picture_file.h"
 
 #include "platform/errors.h"
 
-namespace geometry {
+namespace cli {
 
-void PictureFile::open(const Output& picture, const Output& output, const TextFile& output_file)
+using geometry::Output;
+
+void PictureFile::open(const Output& picture, const Output& output, const geometry::ConversionRun& run)
 {
     int code = 0;
     switch (picture.kind) {
@@ -20,7 +22,7 @@ void PictureFile::open(const Output& picture, const Output& output, const TextFi
         code = replacement_.begin(picture.path, file_);
         break;
     }
-    if (code == 0 && output_file.writes_same_file_as(file_))
+    if (code == 0 && run.writes_same_file_as(file_))
         code = platform::code::sharing_violation;
     if (code != 0) {
         if (file_.is_open())
@@ -42,4 +44,4 @@ void PictureFile::write(const std::string& bytes)
         throw platform::IoError(code);
 }
 
-}  // namespace geometry
+}  // namespace cli

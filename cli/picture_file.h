@@ -4,22 +4,22 @@
 // take their names together, or neither does.
 
 #include "geometry/run/conversion_run.h"
-#include "geometry/text_file.h"
+#include "geometry/run/output.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 
 #include <string>
 
-namespace geometry {
+namespace cli {
 
 class PictureFile {
 public:
-    // Refuses (32) a picture that reaches the output's file by any route:
+    // Refuses (32) a picture that reaches the run's output by any route:
     // the input is refused as for any file written.
-    void open(const Output& picture, const Output& output, const TextFile& output_file);
+    void open(const geometry::Output& picture, const geometry::Output& output, const geometry::ConversionRun& run);
 
     // Writes and closes the new contents; throws platform::IoError. They
-    // take their place when the output closes with replacement().
+    // take their place when the run closes with replacement().
     void write(const std::string& bytes);
 
     platform::Replacement& replacement() { return replacement_; }
@@ -29,4 +29,4 @@ private:
     platform::File file_;
 };
 
-}  // namespace geometry
+}  // namespace cli

@@ -1,0 +1,29 @@
+#include "cli/run_with_picture.h"
+
+#include "cli/picture.h"
+#include "cli/picture_file.h"
+
+namespace cli {
+
+geometry::RunResult run_with_picture(const geometry::RunInputs& inputs, const geometry::RunOptions& options,
+                                     const std::optional<geometry::Output>& picture)
+{
+    if (!picture)
+        return geometry::run(inputs, options);
+    picture::SceneOfFirstGeometry first(inputs.axis, inputs.angle_text);
+    geometry::RunOptions watched = options;
+    watched.first_geometry = &first;
+    geometry::ConversionRun run(inputs, watched);
+    PictureFile file;
+    file.open(*picture, inputs.output, run);
+    const geometry::RunResult result = run.convert();
+    // Drawn when the conversion went through, whole or up to a malformed
+    // field after the first geometry.
+    const bool drawn = first.is_whole() && result.end != geometry::RunEnd::write_failed;
+    if (drawn)
+        file.write(picture::render_svg(first.scene()));
+    run.close(drawn ? &file.replacement() : nullptr);
+    return result;
+}
+
+}  // namespace cli
