@@ -9,7 +9,7 @@
 #include "geometry/numbers/real_reading.h"
 #include "geometry/numbers/real_writing.h"
 #include "geometry/rotation.h"
-#include "tests/geometry/reference_numbers.h"
+#include "tests/reference/reference_numbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,16 +121,15 @@ void BM_WriteCoordinate(benchmark::State& state)
 }
 BENCHMARK(BM_WriteCoordinate)->Name("WriteReal/12.6 entry");
 
-template <auto parse>
+// Integers are read by parse_integer's own steps, which are the reference.
 void BM_ReadInteger(benchmark::State& state)
 {
     const auto& tokens = samples().integer_tokens;
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(parse(tokens[i++ % tokens.size()]));
+        benchmark::DoNotOptimize(geometry::parse_integer(tokens[i++ % tokens.size()]));
 }
-BENCHMARK(BM_ReadInteger<geometry::parse_integer>)->Name("ReadInteger");
-BENCHMARK(BM_ReadInteger<reference::parse_integer>)->Name("ReadInteger/reference");
+BENCHMARK(BM_ReadInteger)->Name("ReadInteger");
 
 template <auto format>
 void BM_WriteInteger(benchmark::State& state)
@@ -159,8 +158,8 @@ void BM_AtomLine(benchmark::State& state)
     for (auto _ : state) {
         const auto integer = [&](std::size_t k) {
             if constexpr (fast)
-                return geometry::read_plain_integer_inline(s.line_block.data() + s.integer_starts[(i + k) % n], end).value;
-            return reference::parse_integer(s.integer_tokens[(i + k) % n]).value;
+                return geometry::read_plain_integer(s.line_block.data() + s.integer_starts[(i + k) % n], end).value;
+            return geometry::parse_integer(s.integer_tokens[(i + k) % n]).value;
         };
         const auto real = [&](std::size_t k) {
             if constexpr (fast)

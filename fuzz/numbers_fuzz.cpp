@@ -1,14 +1,14 @@
 // The fast number conversions against the reference steps, bit for bit and
-// byte for byte (tests/geometry/number_differences.h). The first byte
+// byte for byte (tests/reference/number_differences.h). The first byte
 // chooses what the rest is:
-//   0  a real token                  1  an integer token
+//   0  a real token                  1  an integer token for the one-pass reader
 //   2  a block for the one-pass readers: a byte for the end of its data
 //      (modulo the text's length + 1), then the text
 //   3  a real field: 8 bytes of a double, then width and decimals as bytes
 //      (from -2 on)
 //   4  an integer field: 4 bytes of an int32, then the width
 
-#include "tests/geometry/number_differences.h"
+#include "tests/reference/number_differences.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string difference;
     switch (mode % 5) {
     case 0: difference = number_differences::real_reading(text); break;
-    case 1: difference = number_differences::integer_reading(text); break;
+    case 1: difference = number_differences::plain_integer_reading(text, text.size()); break;
     case 2: {
         if (size == 0)
             break;

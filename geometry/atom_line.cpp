@@ -109,21 +109,42 @@ AtomRecord read_atom(TextFile& file, AtomLayout layout)
     return atom;
 }
 
-namespace {
+void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
+{
+    if (read_atom_in_written_columns(file, layout, atom))
+        return;
+    if (read_atom_in_one_pass(file, layout, atom))
+        return;
+    read_atom_field_by_field(file, layout, atom);
+}
 
-// The common line, read in one pass where it stands whole in the block:
-// each field of the common shape after blanks, then the rest of the line up
-// to its LF. Those are the characters, fields and values the reads one by
-// one would take. False, with nothing consumed, for anything else.
-bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
+void read_atom_field_by_field(TextFile& file, AtomLayout layout, AtomRecord& atom)
+{
+    atom.leading = file.read_integer();
+    atom.x = file.read_real();
+    atom.y = file.read_real();
+    atom.z = file.read_real();
+    if (layout == AtomLayout::bond_table) {
+        for (std::int32_t& bond : atom.bonds)
+            bond = file.read_integer();
+        atom.last = file.read_real();
+    }
+    file.skip_line();
+}
+
+bool read_atom_in_written_columns(TextFile& file, AtomLayout layout, AtomRecord& atom)
+{
+    const std::string_view block = file.unread_in_block();
+    const std::size_t length = read_written_columns(block.data(), block.data() + block.size(), layout, atom);
+    file.consume(length);
+    return length != 0;
+}
+
+bool read_atom_in_one_pass(TextFile& file, AtomLayout layout, AtomRecord& atom)
 {
     const std::string_view block = file.unread_in_block();
     const char* p = block.data();
     const char* const end = p + block.size();
-    if (const std::size_t length = read_written_columns(p, end, layout, atom)) {
-        file.consume(length);
-        return true;
-    }
     bool plain = true;
     // The token after the blanks, by one of the one-pass readers.
     const auto field = [&](auto read) {
@@ -134,14 +155,14 @@ bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
         p += token.length;
         return token;
     };
-    atom.leading = field(read_plain_integer_inline).value;
+    atom.leading = field(read_plain_integer).value;
     const PlainRealDigits x = field(read_plain_real_digits);
     const PlainRealDigits y = field(read_plain_real_digits);
     const PlainRealDigits z = field(read_plain_real_digits);
     PlainRealDigits last{};
     if (layout == AtomLayout::bond_table) {
         for (std::int32_t& bond : atom.bonds)
-            bond = field(read_plain_integer_inline).value;
+            bond = field(read_plain_integer).value;
         last = field(read_plain_real_digits);
     }
     if (!plain)
@@ -158,24 +179,6 @@ bool read_line_in_block(TextFile& file, AtomLayout layout, AtomRecord& atom)
     if (layout == AtomLayout::bond_table)
         atom.last = plain_real_value(last);
     return true;
-}
-
-}  // namespace
-
-void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
-{
-    if (read_line_in_block(file, layout, atom))
-        return;
-    atom.leading = file.read_integer();
-    atom.x = file.read_real();
-    atom.y = file.read_real();
-    atom.z = file.read_real();
-    if (layout == AtomLayout::bond_table) {
-        for (std::int32_t& bond : atom.bonds)
-            bond = file.read_integer();
-        atom.last = file.read_real();
-    }
-    file.skip_line();
 }
 
 double as_written(double coordinate)

@@ -276,7 +276,7 @@ std::int32_t TextFile::read_integer()
     if (!skip_separators())
         return 0;
     const char* const data = buffer_.data();
-    if (const PlainInteger plain = read_plain_integer_inline(data + position_, data + filled_); plain.length != 0) {
+    if (const PlainInteger plain = read_plain_integer(data + position_, data + filled_); plain.length != 0) {
         position_ += plain.length;
         return plain.value;
     }

@@ -78,6 +78,8 @@ public:
         return {buffer_.data() + position_, mode_ == Mode::reading ? filled_ - position_ : 0};
     }
     void consume(std::size_t count) { position_ += count; }
+    // The bytes read so far, not counting what waits in the block.
+    std::int64_t consumed() const { return bytes_read_ - static_cast<std::int64_t>(filled_ - position_); }
 
     // Asked after every block read whether to go on; on a false answer the
     // read throws Cancelled. nullptr: nobody watches.

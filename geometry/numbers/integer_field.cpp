@@ -74,7 +74,7 @@ IntegerParse parse_integer(std::string_view token)
     return parse_decimal(token);
 }
 
-PlainInteger read_plain_integer(const char* text, const char* end)
+PlainInteger read_plain_integer_digits(const char* text, const char* end)
 {
     const auto digit_value = [](char c) { return unsigned{static_cast<unsigned char>(c)} - unsigned{'0'}; };
     // 9 digits stay below 10^9 < 2^31: always in range.

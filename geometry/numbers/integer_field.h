@@ -31,15 +31,15 @@ struct PlainInteger {
     std::size_t length;  // of the token; 0 when it is not of that shape
     std::int32_t value;  // as parse_integer reads those characters
 };
-PlainInteger read_plain_integer(const char* text, const char* end);
+PlainInteger read_plain_integer_digits(const char* text, const char* end);
 
 // The same, inline for one digit, as most fields of bond tables hold.
-inline PlainInteger read_plain_integer_inline(const char* text, const char* end)
+inline PlainInteger read_plain_integer(const char* text, const char* end)
 {
     if (const unsigned digit = unsigned{static_cast<unsigned char>(text[0])} - unsigned{'0'};
         digit < 10 && text + 1 != end && is_separator(text[1]))
         return {1, static_cast<std::int32_t>(digit)};
-    return read_plain_integer(text, end);
+    return read_plain_integer_digits(text, end);
 }
 
 // Right-aligned in `width` with blanks; a longer number is written whole.

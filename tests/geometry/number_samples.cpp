@@ -1,6 +1,6 @@
 #include "tests/geometry/number_samples.h"
 
-#include "tests/geometry/reference_numbers.h"
+#include "tests/reference/reference_numbers.h"
 
 #include <bit>
 #include <cfloat>

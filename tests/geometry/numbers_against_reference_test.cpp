@@ -6,9 +6,9 @@
 #include "geometry/numbers/integer_field.h"
 #include "geometry/numbers/real_reading.h"
 #include "geometry/numbers/real_writing.h"
-#include "tests/geometry/number_differences.h"
+#include "tests/reference/number_differences.h"
 #include "tests/geometry/number_samples.h"
-#include "tests/geometry/reference_numbers.h"
+#include "tests/reference/reference_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(PlainTokensAgainstReference, CoverTheCommonShapes)
     }
     for (const char* token : {"0", "7", "123456789"}) {
         const std::string block = std::string(token) + "\t\x1a";
-        EXPECT_EQ(geometry::read_plain_integer_inline(block.data(), block.data() + block.size() - 1).length,
+        EXPECT_EQ(geometry::read_plain_integer(block.data(), block.data() + block.size() - 1).length,
                   std::strlen(token))
             << token;
     }
@@ -121,23 +121,20 @@ TEST(RealWritingAgainstReference, RandomCoordinatesAsAtomLinesWriteThem)
     });
 }
 
-TEST(IntegersAgainstReference, HardTokensAndValues)
+// Integers are read by parse_integer's own steps: only the one-pass reader
+// is held to them (above). Writing has a fast route of its own.
+TEST(IntegerWritingAgainstReference, HardValues)
 {
-    for (const std::string& token : number_samples::hard_integer_tokens())
-        EXPECT_EQ(differences::integer_reading(token), "");
     for (std::int32_t value : {0, 1, -1, 9, 10, -10, 99, 100, 999, 1000, -1000, 9999, 10000, 2147483647,
                                -2147483647 - 1, 1000000000, 999999999, -999999999})
         for (int width : {-1, 0, 1, 2, 3, 4, 11, 12, 16, 17, 64, 65, 100})
             EXPECT_EQ(differences::integer_field(value, width), "");
 }
 
-TEST(IntegersAgainstReference, RandomTokensAndValues)
+TEST(IntegerWritingAgainstReference, RandomValues)
 {
     Sampler sample(5);
-    expect_none(300000, [&] {
-        return differences::integer_reading(sample.integer_token())
-               + differences::integer_field(sample.integer(), sample.width());
-    });
+    expect_none(300000, [&] { return differences::integer_field(sample.integer(), sample.width()); });
 }
 
 // Where the described steps and a correctly rounded conversion part: the

@@ -1,15 +1,34 @@
 #include "geometry/written_columns.h"
 
 #include "geometry/atom_line.h"
+#include "geometry/io_status.h"
+#include "geometry/text_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace {
 
-// The lines this program writes are read by their columns, and only those:
-// the values of both ways are compared in atom_line_test.
+// The same line read field by field, as an atom line is defined.
+geometry::AtomRecord by_definition(const std::string& line, geometry::AtomLayout layout)
+{
+    testing_support::TempFolder folder;
+    testing_support::write_file(folder / "line", line);
+    geometry::TextFile file;
+    file.open_for_reading(folder / "line");
+    geometry::AtomRecord atom;
+    geometry::read_atom_field_by_field(file, layout, atom);
+    geometry::clear_status();
+    return atom;
+}
+
+// The lines this program writes are read by their columns, and only those,
+// with the values the definition gives, bit for bit.
 TEST(WrittenColumns, OnlyLinesOfTheWrittenShape)
 {
     constexpr auto bond = geometry::AtomLayout::bond_table;
@@ -38,6 +57,18 @@ TEST(WrittenColumns, OnlyLinesOfTheWrittenShape)
         geometry::AtomRecord atom;
         EXPECT_EQ(geometry::read_written_columns(text.data(), text.data() + text.size() - 1, c.layout, atom), c.length)
             << c.line;
+        if (c.length != 0) {
+            const geometry::AtomRecord expected = by_definition(c.line, c.layout);
+            if (c.layout == geometry::AtomLayout::plain) {
+                atom.bonds = expected.bonds;
+                atom.last = expected.last;
+            }
+            const auto bits = [](const geometry::AtomRecord& a) {
+                return std::tuple(a.leading, std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(a.y),
+                                  std::bit_cast<std::uint64_t>(a.z), a.bonds, std::bit_cast<std::uint64_t>(a.last));
+            };
+            EXPECT_EQ(bits(atom), bits(expected)) << c.line;
+        }
     }
 }
 
