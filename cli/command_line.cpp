@@ -91,21 +91,91 @@ CommandLine refuse(std::string problem)
     return line;
 }
 
+// What the arguments give, before the whole is checked.
+struct Gathered {
+    CommandLine line;
+    bool have_axis = false;
+    bool have_angle = false;
+    std::vector<std::string> files;
+    std::optional<std::string> picture;
+};
+
+// Takes one option with its value; the problem with it, or "".
+std::string take_option(Option option, const std::string& value, Gathered& gathered)
+{
+    CommandLine& line = gathered.line;
+    switch (option) {
+    case Option::axis:
+        if (std::optional<geometry::Axis> axis = axis_named(value)) {
+            line.inputs.axis = *axis;
+            gathered.have_axis = true;
+            return "";
+        }
+        return "invalid axis '" + value + "': use x, y or z";
+    case Option::angle:
+        line.inputs.angle_text = value;
+        gathered.have_angle = true;
+        return "";
+    case Option::bond_table: line.inputs.layout = geometry::AtomLayout::bond_table; return "";
+    case Option::picture: gathered.picture = value; return "";
+    case Option::quiet: line.quiet = true; return "";
+    case Option::help: line.action = CommandLine::Action::help; return "";
+    case Option::version: line.action = CommandLine::Action::version; return "";
+    }
+    return "";
+}
+
+// What is missing or too much once every argument is taken, or "".
+std::string whole_problem(const Gathered& gathered)
+{
+    const std::vector<std::string>& files = gathered.files;
+    if (!gathered.have_axis)
+        return "missing --axis";
+    if (!gathered.have_angle)
+        return "missing --angle";
+    if (files.empty())
+        return "missing INPUT and OUTPUT";
+    if (files.size() == 1)
+        return "missing OUTPUT after '" + files[0] + "'";
+    if (files.size() > 2)
+        return "extra operand '" + files[2] + "'";
+    if (files[0].empty() || files[1].empty() || (gathered.picture && gathered.picture->empty()))
+        return "empty file name";
+    if (gathered.picture == "-" && files[1] == "-")
+        return "the picture and OUTPUT cannot both be the standard output";
+    return "";
+}
+
+// Unix names: taken literally, a FIFO waited for as cat waits, a failed
+// read an error like a failed write, and a regular output replaced whole.
+void name_the_files(Gathered& gathered)
+{
+    CommandLine& line = gathered.line;
+    const std::vector<std::string>& files = gathered.files;
+    line.inputs.input_path = files[0] == "-" ? std::string() : files[0];
+    line.inputs.names = platform::Names::literal;
+    line.inputs.fifo = platform::Fifo::wait_for_peer;
+    line.inputs.failed_read = geometry::FailedRead::is_an_error;
+    const auto output = [](const std::string& name) {
+        if (name == "-")
+            return geometry::Output{geometry::Output::Kind::descriptor, {}, 1};
+        return geometry::Output{geometry::Output::Kind::replace_whole, name, 1};
+    };
+    line.inputs.output = output(files[1]);
+    if (gathered.picture)
+        line.picture = output(*gathered.picture);
+}
+
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments)
 {
-    CommandLine line;
-    bool have_axis = false;
-    bool have_angle = false;
+    Gathered gathered;
     bool options_done = false;
-    std::vector<std::string> files;
-    std::optional<std::string> picture;
-
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (options_done || argument == "-" || !argument.starts_with('-')) {
-            files.push_back(argument);
+            gathered.files.push_back(argument);
             continue;
         }
         if (argument == "--") {
@@ -113,8 +183,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
             continue;
         }
         if (argument == "-h") {
-            line.action = CommandLine::Action::help;
-            return line;
+            gathered.line.action = CommandLine::Action::help;
+            return gathered.line;
         }
         if (!argument.starts_with("--"))
             return refuse("unrecognized option '" + argument + "'");
@@ -124,7 +194,6 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
         const std::optional<LongOption> option = find_long_option(name);
         if (!option)
             return refuse("unrecognized option '" + argument + "'");
-
         std::string value;
         if (option->takes_value) {
             if (equals != std::string::npos)
@@ -136,58 +205,16 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments)
         } else if (equals != std::string::npos) {
             return refuse("option '--" + name + "' doesn't allow an argument");
         }
-
-        switch (option->option) {
-        case Option::axis:
-            if (std::optional<geometry::Axis> axis = axis_named(value)) {
-                line.inputs.axis = *axis;
-                have_axis = true;
-                break;
-            }
-            return refuse("invalid axis '" + value + "': use x, y or z");
-        case Option::angle:
-            line.inputs.angle_text = value;
-            have_angle = true;
-            break;
-        case Option::bond_table: line.inputs.layout = geometry::AtomLayout::bond_table; break;
-        case Option::picture: picture = value; break;
-        case Option::quiet: line.quiet = true; break;
-        case Option::help: line.action = CommandLine::Action::help; return line;
-        case Option::version: line.action = CommandLine::Action::version; return line;
-        }
+        if (std::string problem = take_option(option->option, value, gathered); !problem.empty())
+            return refuse(std::move(problem));
+        if (gathered.line.action != CommandLine::Action::usage_error)
+            return gathered.line;  // --help, --version
     }
-
-    if (!have_axis)
-        return refuse("missing --axis");
-    if (!have_angle)
-        return refuse("missing --angle");
-    if (files.empty())
-        return refuse("missing INPUT and OUTPUT");
-    if (files.size() == 1)
-        return refuse("missing OUTPUT after '" + files[0] + "'");
-    if (files.size() > 2)
-        return refuse("extra operand '" + files[2] + "'");
-    if (files[0].empty() || files[1].empty() || (picture && picture->empty()))
-        return refuse("empty file name");
-    if (picture == "-" && files[1] == "-")
-        return refuse("the picture and OUTPUT cannot both be the standard output");
-
-    // Unix names: taken literally, a FIFO waited for as cat waits, a failed
-    // read an error like a failed write, and a regular output replaced whole.
-    line.inputs.input_path = files[0] == "-" ? std::string() : files[0];
-    line.inputs.names = platform::Names::literal;
-    line.inputs.fifo = platform::Fifo::wait_for_peer;
-    line.inputs.failed_read = geometry::FailedRead::is_an_error;
-    if (files[1] == "-")
-        line.inputs.output = {geometry::Output::Kind::descriptor, {}, 1};
-    else
-        line.inputs.output = {geometry::Output::Kind::replace_whole, files[1], 1};
-    if (picture == "-")
-        line.picture = geometry::Output{geometry::Output::Kind::descriptor, {}, 1};
-    else if (picture)
-        line.picture = geometry::Output{geometry::Output::Kind::replace_whole, *picture, 1};
-    line.action = CommandLine::Action::convert;
-    return line;
+    if (std::string problem = whole_problem(gathered); !problem.empty())
+        return refuse(std::move(problem));
+    name_the_files(gathered);
+    gathered.line.action = CommandLine::Action::convert;
+    return gathered.line;
 }
 
 }  // namespace cli

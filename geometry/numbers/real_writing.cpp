@@ -142,29 +142,27 @@ constexpr auto small_writers = small_writers_for(std::make_integer_sequence<int,
 
 // ----
 
-// Writes the field with `d` decimals, 0 to max_decimals, at `out`, which has
-// room for FieldText::capacity characters; returns the end.
-char* write_real(char* out, double value, int width, int d)
+// "+Inf", "-Inf" or "Nan", right-aligned.
+char* write_special(char* p, double value, int width)
 {
-    const bool negative = std::signbit(value);
-    // Infinities and NaN have an exponent field of 2047, e = 1024.
-    if (const int e = binary_exponent(value); e < 7 && d <= small_max_decimals)
-        return small_writers[static_cast<std::size_t>(d)](out, value, e >= 4, negative, width);
+    const std::string_view special = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
+    p = write_blanks(p, std::max(width - static_cast<int>(special.size()), 0));
+    return std::copy(special.begin(), special.end(), p);
+}
 
-    char* p = out;
-    const auto pad_to = [&](int length) { p = write_blanks(p, std::max(width - length, 0)); };
-    if (std::isnan(value) || std::isinf(value)) {
-        const std::string_view special = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
-        pad_to(static_cast<int>(special.size()));
-        return std::copy(special.begin(), special.end(), p);
-    }
+// The digits of a finite value: t of m = |value| brought into [1, 16) by k
+// powers of ten. Take e with 2^e <= m < 2^(e+1) and n = 19728·e div 65536,
+// divide by 10^n and repeat until n is 0, starting from m >= 10. n is 0
+// exactly when e <= 3 (19728·4 >= 65536 > 19728·3), that is when m < 16,
+// which is the test made here. 19728/65536 is just below log10(2), so 10^n
+// never exceeds 2^e <= m, and m stays normal, its exponent field being e.
+struct Digits {
+    std::uint64_t t;
+    int k;
+};
 
-    // Bring m into [1, 16) by powers of ten, k counting them: take e with
-    // 2^e <= m < 2^(e+1) and n = 19728·e div 65536, divide by 10^n and
-    // repeat until n is 0, starting from m >= 10. n is 0 exactly when e <= 3
-    // (19728·4 >= 65536 > 19728·3), that is when m < 16, which is the test
-    // made here. 19728/65536 is just below log10(2), so 10^n never exceeds
-    // 2^e <= m, and m stays normal, its exponent field being e.
+Digits digits_of(double value)
+{
     long double m = std::fabs(static_cast<long double>(value));
     int k = 0;
     if (m >= 16) {
@@ -178,58 +176,79 @@ char* write_real(char* out, double value, int width, int d)
             e = binary_exponent(m);
         }
     }
-    const std::uint64_t t = round_to_integer(times_exact_power_of_ten(m, 17));
+    return {round_to_integer(times_exact_power_of_ten(m, 17)), k};
+}
 
-    // Digits are written with zeros in front to their full count, as the
-    // steps show them even where the divisions left m a little below 1.
-    if (k <= 35) {
-        // k + 1 integer digits after the extra one, then d decimals.
-        const int places = k + 1 + d;
-        const std::uint64_t shown = rounded(t, places);
-        const bool extra = shown >= ten_to[std::min(places, 18)];
-        const int integer_digits = extra + k + 1;
-        pad_to(negative + integer_digits + (d > 0 ? 1 + d : 0));
-        if (negative)
-            *p++ = '-';
-        if (places < 18) {
-            const std::uint64_t integer = divide_by_ten_to(shown, d);
-            p = write_digits(p, integer, integer_digits);
-            if (d > 0) {
-                *p++ = '.';
-                p = write_digits(p, shown - integer * ten_to[d], d);
-            }
-            return p;
-        }
-        // All 18 digits of t (19 with the extra one), then zeros.
-        char digits[FieldText::capacity];
-        const int whole = 18 + extra;
-        write_digits(digits, t, whole);
-        std::memset(digits + whole, '0', static_cast<std::size_t>(extra + places - whole));
-        p = std::copy_n(digits, integer_digits, p);
+// k + 1 integer digits after the extra one, then d decimals, for k <= 35.
+// Digits are written with zeros in front to their full count, as the steps
+// show them even where the divisions left m a little below 1.
+char* write_positional(char* p, Digits digits, bool negative, int width, int d)
+{
+    const auto [t, k] = digits;
+    const int places = k + 1 + d;
+    const std::uint64_t shown = rounded(t, places);
+    const bool extra = shown >= ten_to[std::min(places, 18)];
+    const int integer_digits = extra + k + 1;
+    p = write_blanks(p, std::max(width - (negative + integer_digits + (d > 0 ? 1 + d : 0)), 0));
+    if (negative)
+        *p++ = '-';
+    if (places < 18) {
+        const std::uint64_t integer = divide_by_ten_to(shown, d);
+        p = write_digits(p, integer, integer_digits);
         if (d > 0) {
             *p++ = '.';
-            p = std::copy_n(digits + integer_digits, d, p);
+            p = write_digits(p, shown - integer * ten_to[d], d);
         }
         return p;
     }
+    // All 18 digits of t (19 with the extra one), then zeros.
+    char all[FieldText::capacity];
+    const int whole = 18 + extra;
+    write_digits(all, t, whole);
+    std::memset(all + whole, '0', static_cast<std::size_t>(extra + places - whole));
+    p = std::copy_n(all, integer_digits, p);
+    if (d > 0) {
+        *p++ = '.';
+        p = std::copy_n(all + integer_digits, d, p);
+    }
+    return p;
+}
 
-    // From 2^120 on: one digit, a point, shown - 1 digits and the exponent.
-    // With the extra digit in front, the digit rounded is the one after the
-    // last shown, so the last shown is cut rather than rounded. A double's
-    // exponent has at most three digits, shown as four.
+// From 2^120 on (k > 35): one digit, a point, shown - 1 digits and the
+// exponent. With the extra digit in front, the digit rounded is the one
+// after the last shown, so the last shown is cut rather than rounded. A
+// double's exponent has at most three digits, shown as four.
+char* write_exponent_form(char* p, Digits digits, bool negative, int width)
+{
     const int places = std::clamp(width - 8, 2, 18);
-    const std::uint64_t shown = rounded(t, places);
+    const std::uint64_t shown = rounded(digits.t, places);
     const bool extra = shown >= ten_to[places];
-    char digits[20];
-    write_digits(digits, shown, places + extra);
-    pad_to(places + 8);
+    char all[20];
+    write_digits(all, shown, places + extra);
+    p = write_blanks(p, std::max(width - (places + 8), 0));
     *p++ = negative ? '-' : ' ';
-    *p++ = digits[0];
+    *p++ = all[0];
     *p++ = '.';
-    p = std::copy_n(digits + 1, places - 1, p);
+    p = std::copy_n(all + 1, places - 1, p);
     *p++ = 'E';
     *p++ = '+';  // k > 35 here
-    return write_digits(p, static_cast<std::uint64_t>(k + extra), 4);
+    return write_digits(p, static_cast<std::uint64_t>(digits.k + extra), 4);
+}
+
+// Writes the field with `d` decimals, 0 to max_decimals, at `out`, which has
+// room for FieldText::capacity characters; returns the end.
+char* write_real(char* out, double value, int width, int d)
+{
+    const bool negative = std::signbit(value);
+    // Infinities and NaN have an exponent field of 2047, e = 1024.
+    if (const int e = binary_exponent(value); e < 7 && d <= small_max_decimals)
+        return small_writers[static_cast<std::size_t>(d)](out, value, e >= 4, negative, width);
+    if (std::isnan(value) || std::isinf(value))
+        return write_special(out, value, width);
+    const Digits digits = digits_of(value);
+    if (digits.k <= 35)
+        return write_positional(out, digits, negative, width, d);
+    return write_exponent_form(out, digits, negative, width);
 }
 
 }  // namespace

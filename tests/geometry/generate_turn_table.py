@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the rows of the known-values table in turn_test.cpp: for each
+"""Prints the rows of the known-values table in rotation_test.cpp: for each
 angle (a double, in radians), its cosine and sine rounded to the nearest
 extended value (64-bit significand, ties to even), worked out with mpmath at
 400 bits, which leaves no doubt about the rounding of any angle below 2^63."""
