@@ -1,6 +1,6 @@
 #include "cli/run_with_picture.h"
 
-#include "cli/picture.h"
+#include "picture/picture.h"
 #include "cli/picture_file.h"
 
 namespace cli {

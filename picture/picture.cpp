@@ -1,9 +1,9 @@
-#include "cli/picture.h"
+#include "picture/picture.h"
 
-#include "cli/bonds.h"
-#include "cli/coverage.h"
-#include "cli/elements.h"
-#include "cli/svg_text.h"
+#include "picture/bonds.h"
+#include "picture/coverage.h"
+#include "picture/elements.h"
+#include "picture/svg_text.h"
 #include "geometry/atom_line.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace cli::picture {
+namespace picture {
 
 namespace {
 
@@ -641,4 +641,4 @@ std::string render_svg(const Scene& scene, std::size_t byte_limit)
     return assemble(scene, chosen.drawn, view, bare, noted);
 }
 
-}  // namespace cli::picture
+}  // namespace picture

@@ -1,11 +1,11 @@
-#include "cli/bonds.h"
+#include "picture/bonds.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
 
-namespace cli::picture {
+namespace picture {
 
 namespace {
 
@@ -172,4 +172,4 @@ std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
     return bonds;
 }
 
-}  // namespace cli::picture
+}  // namespace picture

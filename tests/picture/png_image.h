@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cli_test {
+namespace picture_test {
 
 struct Rgb {
     int r, g, b;
@@ -272,4 +272,4 @@ inline PngImage read_png(const std::string& bytes)
     return image;
 }
 
-}  // namespace cli_test
+}  // namespace picture_test

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli::picture {
+namespace picture {
 
 inline constexpr std::size_t atom_limit = 20000;             // atoms drawn at most, the first in file order
 inline constexpr std::size_t title_bytes_kept = 1024;        // a caller keeps at most this many bytes of the title
@@ -82,4 +82,4 @@ inline constexpr double panel_size = 400;
 inline constexpr double panel_top = 40;
 inline constexpr double panel_left[2] = {20, 460};  // before, after
 
-}  // namespace cli::picture
+}  // namespace picture
