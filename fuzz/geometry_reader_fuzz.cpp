@@ -6,7 +6,7 @@
 // or more) turned by a sine or cosine of 0; and a picture that is not
 // well-formed XML or too large.
 
-#include "picture/picture.h"
+#include "picture/document.h"
 #include "cli/run_with_picture.h"
 #include "fuzz/geometry_input.h"
 #include "fuzz/xml_check.h"

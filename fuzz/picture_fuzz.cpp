@@ -8,7 +8,7 @@
 // coordinates, before and after (raw doubles, or small steps that put many
 // atoms at one point).
 
-#include "picture/picture.h"
+#include "picture/document.h"
 #include "fuzz/xml_check.h"
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Pictures as a viewer shows them: rendered by rsvg-convert (librsvg) and
 // parsed by xmllint (libxml2), both on PATH (scripts/setup installs them).
 
-#include "picture/picture.h"
+#include "picture/document.h"
+#include "picture/layout.h"
 #include "tests/picture/picture_scenes.h"
 #include "tests/picture/png_image.h"
 #include "tests/picture/turned_scene.h"

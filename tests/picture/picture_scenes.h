@@ -1,7 +1,7 @@
 #pragma once
 // Scenes that push the picture to its bounds, shared by the picture tests.
 
-#include "picture/picture.h"
+#include "picture/scene.h"
 #include "tests/picture/turned_scene.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The picture's bounds whatever the scene: size, time, what the caption
 // counts. (picture_render_posix_test.cpp renders pictures and checks pixels.)
 
-#include "picture/picture.h"
+#include "picture/document.h"
 #include "tests/picture/picture_scenes.h"
 
 #include <gtest/gtest.h>

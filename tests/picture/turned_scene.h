@@ -3,7 +3,7 @@
 // read and as the output holds them after the turn (written with 6 decimals,
 // read back).
 
-#include "picture/picture.h"
+#include "picture/scene.h"
 #include "geometry/angle.h"
 #include "geometry/atom_line.h"
 #include "geometry/rotation.h"
