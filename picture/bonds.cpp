@@ -71,41 +71,48 @@ struct Candidate {
     Bond bond;
 };
 
-}  // namespace
-
-std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
-{
-    const std::size_t n = atoms.size();
-    double largest = 0;
-    for (const BondAtom& a : atoms)
-        largest = std::max(largest, a.covalent_radius);
-    if (n < 2 || !(largest > 0))
-        return {};
-    // No bond is longer than a cell, with room to spare for the rounding of
-    // coordinate / cell_size: partners lie in neighbouring cells while the
-    // coordinates stay within 2^40 cells of the origin.
-    const double cell_size = 2 * bond_tolerance * largest * (1 + 0x1p-10);
-
-    std::vector<std::pair<Cell, std::uint32_t>> by_cell(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const BondAtom& a = atoms[i];
-        by_cell[i] = {{cell_number(a.x, cell_size), cell_number(a.y, cell_size), cell_number(a.z, cell_size)},
-                      static_cast<std::uint32_t>(i)};
-    }
-    std::vector<Cell> cell_of(n);
-    for (const auto& [cell, i] : by_cell)
-        cell_of[i] = cell;
-    std::sort(by_cell.begin(), by_cell.end());
-    // Each occupied cell: its run of atoms in by_cell, in file order.
-    std::unordered_map<Cell, std::pair<std::size_t, std::size_t>, CellHash> runs;
-    runs.reserve(n);
-    for (std::size_t start = 0, end; start < n; start = end) {
-        for (end = start + 1; end < n && by_cell[end].first == by_cell[start].first; ++end) {
+// The atoms by cell, each occupied cell's atoms in file order.
+class CellGrid {
+public:
+    CellGrid(std::span<const BondAtom> atoms, double cell_size) : cell_of_(atoms.size())
+    {
+        const std::size_t n = atoms.size();
+        std::vector<std::pair<Cell, std::uint32_t>> by_cell(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const BondAtom& a = atoms[i];
+            cell_of_[i] = {cell_number(a.x, cell_size), cell_number(a.y, cell_size), cell_number(a.z, cell_size)};
+            by_cell[i] = {cell_of_[i], static_cast<std::uint32_t>(i)};
         }
-        runs.emplace(by_cell[start].first, std::pair{start, end});
+        std::sort(by_cell.begin(), by_cell.end());
+        members_.reserve(n);
+        for (const auto& [cell, i] : by_cell)
+            members_.push_back(i);
+        runs_.reserve(n);
+        for (std::size_t start = 0, end; start < n; start = end) {
+            for (end = start + 1; end < n && by_cell[end].first == by_cell[start].first; ++end) {
+            }
+            runs_.emplace(by_cell[start].first, std::pair{start, end});
+        }
     }
 
-    // Own cell first, then the 26 around it.
+    const Cell& cell_of(std::size_t atom) const { return cell_of_[atom]; }
+
+    std::span<const std::uint32_t> atoms_in(const Cell& cell) const
+    {
+        const auto run = runs_.find(cell);
+        if (run == runs_.end())
+            return {};
+        return std::span(members_).subspan(run->second.first, run->second.second - run->second.first);
+    }
+
+private:
+    std::vector<Cell> cell_of_;
+    std::vector<std::uint32_t> members_;  // by cell
+    std::unordered_map<Cell, std::pair<std::size_t, std::size_t>, CellHash> runs_;  // a cell's span of members_
+};
+
+// Own cell first, then the 26 around it.
+constexpr std::array<Cell, 27> neighbourhood = [] {
     std::array<Cell, 27> offsets{};
     std::size_t count = 1;
     for (std::int64_t dz = -1; dz <= 1; ++dz)
@@ -113,48 +120,62 @@ std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
             for (std::int64_t dx = -1; dx <= 1; ++dx)
                 if (dx != 0 || dy != 0 || dz != 0)
                     offsets[count++] = {dx, dy, dz};
+    return offsets;
+}();
 
-    std::vector<Candidate> candidates;
-    candidates.reserve(n * 4);
+// Atom i's nearest partners under the distance rule.
+Nearest nearest_partners(std::span<const BondAtom> atoms, const CellGrid& grid, std::size_t i)
+{
     const double shortest2 = shortest_bond * shortest_bond;
-    for (std::size_t i = 0; i < n; ++i) {
-        const BondAtom& a = atoms[i];
-        Nearest nearest;
-        std::size_t examined = 0;
-        for (const Cell& offset : offsets) {
-            const Cell c{cell_of[i].x + offset.x, cell_of[i].y + offset.y, cell_of[i].z + offset.z};
-            const auto run = runs.find(c);
-            if (run == runs.end())
+    const BondAtom& a = atoms[i];
+    const Cell& home = grid.cell_of(i);
+    Nearest nearest;
+    std::size_t examined = 0;
+    for (const Cell& offset : neighbourhood) {
+        for (const std::uint32_t j : grid.atoms_in({home.x + offset.x, home.y + offset.y, home.z + offset.z})) {
+            if (examined == examined_per_atom)
+                return nearest;
+            if (j == i)
                 continue;
-            for (std::size_t k = run->second.first; k < run->second.second && examined < examined_per_atom; ++k) {
-                const std::uint32_t j = by_cell[k].second;
-                if (j == i)
-                    continue;
-                ++examined;
-                const BondAtom& b = atoms[j];
-                const double reach = bond_tolerance * (a.covalent_radius + b.covalent_radius);
-                const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-                // Far apart in one coordinate: no square that could overflow.
-                if (std::abs(dx) >= reach || std::abs(dy) >= reach || std::abs(dz) >= reach)
-                    continue;
-                const double d2 = dx * dx + dy * dy + dz * dz;
-                if (d2 >= shortest2 && d2 < reach * reach)
-                    nearest.offer(d2, j);
-            }
-        }
-        for (const Proposal& p : nearest.kept()) {
-            const auto self = static_cast<std::uint32_t>(i);
-            candidates.push_back({p.distance2, {std::min(self, p.partner), std::max(self, p.partner)}});
+            ++examined;
+            const BondAtom& b = atoms[j];
+            const double reach = bond_tolerance * (a.covalent_radius + b.covalent_radius);
+            const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+            // Far apart in one coordinate: no square that could overflow.
+            if (std::abs(dx) >= reach || std::abs(dy) >= reach || std::abs(dz) >= reach)
+                continue;
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 >= shortest2 && d2 < reach * reach)
+                nearest.offer(d2, j);
         }
     }
+    return nearest;
+}
 
+// Each atom's nearest partners, as bonds proposed.
+std::vector<Candidate> proposals(std::span<const BondAtom> atoms, const CellGrid& grid)
+{
+    std::vector<Candidate> candidates;
+    candidates.reserve(atoms.size() * 4);
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const auto self = static_cast<std::uint32_t>(i);
+        for (const Proposal& p : nearest_partners(atoms, grid, i).kept())
+            candidates.push_back({p.distance2, {std::min(self, p.partner), std::max(self, p.partner)}});
+    }
+    return candidates;
+}
+
+// The proposals taken shortest first while both atoms have fewer than
+// bonds_per_atom bonds.
+std::vector<Bond> accepted(std::vector<Candidate> candidates, std::size_t atom_count)
+{
     // A pair proposed from both ends has the same distance: neighbours once sorted.
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.distance2 != b.distance2)
             return a.distance2 < b.distance2;
         return a.bond.first != b.bond.first ? a.bond.first < b.bond.first : a.bond.second < b.bond.second;
     });
-    std::vector<std::size_t> bonds_of(n, 0);
+    std::vector<std::size_t> bonds_of(atom_count, 0);
     std::vector<Bond> bonds;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const Bond bond = candidates[k].bond;
@@ -166,6 +187,23 @@ std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
             bonds.push_back(bond);
         }
     }
+    return bonds;
+}
+
+}  // namespace
+
+std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
+{
+    double largest = 0;
+    for (const BondAtom& a : atoms)
+        largest = std::max(largest, a.covalent_radius);
+    if (atoms.size() < 2 || !(largest > 0))
+        return {};
+    // No bond is longer than a cell, with room to spare for the rounding of
+    // coordinate / cell_size: partners lie in neighbouring cells while the
+    // coordinates stay within 2^40 cells of the origin.
+    const double cell_size = 2 * bond_tolerance * largest * (1 + 0x1p-10);
+    std::vector<Bond> bonds = accepted(proposals(atoms, CellGrid(atoms, cell_size)), atoms.size());
     std::sort(bonds.begin(), bonds.end(), [](const Bond& a, const Bond& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
