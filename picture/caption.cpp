@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t title_line = 60;  // characters: the widest fit the picture
 constexpr std::size_t angle_characters = 40;
+constexpr double text_size = 14, note_size = 13;  // pixels
+constexpr double line_gap = 8;                    // pixels between a line and the next, or the panels
 
 // The title in lines of title_line characters, broken at a blank near the
 // end when one is there.
@@ -27,7 +29,7 @@ void add_title(std::vector<Line>& lines, const Scene& scene)
             if (blank != std::u32string_view::npos && blank > title_line / 2)
                 take = blank + 1;
         }
-        lines.push_back({xml_escaped(rest.substr(0, take)), 14, true, "#111"});
+        lines.push_back({xml_escaped(rest.substr(0, take)), text_size, true, "#111"});
         rest.remove_prefix(take);
     }
 }
@@ -64,7 +66,7 @@ std::vector<Line> caption_lines(const Scene& scene, const Chosen& chosen)
 {
     std::vector<Line> lines;
     add_title(lines, scene);
-    lines.push_back({turn_text(scene), 14, false, "#111"});
+    lines.push_back({turn_text(scene), text_size, false, "#111"});
     if (chosen.beyond_limit > 0)
         lines.push_back(note(count_text(chosen.beyond_limit, " atom", " atoms") + " after the first "
                              + std::to_string(atom_limit) + " left out"));
@@ -75,7 +77,7 @@ std::vector<Line> caption_lines(const Scene& scene, const Chosen& chosen)
 
 Line note(std::string text)
 {
-    return {std::move(text), 13, false, "#444"};
+    return {std::move(text), note_size, false, "#444"};
 }
 
 Caption caption(std::vector<Line> lines, const Legend& legend)
@@ -84,9 +86,9 @@ Caption caption(std::vector<Line> lines, const Legend& legend)
     if (!legend.shown.empty())
         lines.push_back(note("leading integer as atomic number:"));
     Svg svg;
-    double y = panel_top + panel_size + 8;
+    double y = panel_top + panel_size + line_gap;
     for (const Line& line : lines) {
-        y += line.size + 8;
+        y += line.size + line_gap;  // the baseline
         svg << "<text x=\"";
         svg.number(margin) << "\" y=\"";
         svg.number(y) << "\" font-size=\"";
@@ -96,7 +98,7 @@ Caption caption(std::vector<Line> lines, const Legend& legend)
         svg << " fill=\"" << line.fill << "\">" << line.text << "</text>\n";
     }
     if (!legend.shown.empty())
-        y = write_legend(svg, legend, y + 8);
+        y = write_legend(svg, legend, y + line_gap);
     return {std::move(svg.text()), y + margin};
 }
 

@@ -4,9 +4,11 @@
 #include "picture/caption.h"
 #include "picture/drawn.h"
 #include "picture/elements.h"
+#include "picture/layout.h"
 #include "picture/legend.h"
 #include "picture/panel.h"
 #include "picture/svg.h"
+#include "picture/style.h"
 #include "picture/svg_text.h"
 #include "picture/view.h"
 
@@ -41,20 +43,10 @@ void gradient(Svg& svg, const Style& style)
     svg.colour(mix(style.colour, 0x000000, 0.45)) << "\"/></radialGradient>\n";
 }
 
-// The whole picture: one gradient and one disc per style drawn, the two
-// panels (discs over bonds, clipped), the caption.
-std::string assemble(const Scene& scene, const std::vector<Drawn>& drawn, const View& view,
-                     const std::array<Panel, 2>& panels, const Caption& caption)
+// One gradient and one disc of each style drawn, for the panels to use.
+void definitions(Svg& svg, const std::vector<Drawn>& drawn, const View& view)
 {
-    Svg svg;
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"";
-    svg.number(picture_width) << "\" height=\"";
-    svg.number(caption.height) << "\" viewBox=\"0 0 ";
-    svg.number(picture_width) << ' ';
-    svg.number(caption.height) << "\" font-family=\"" << fonts << "\">\n";
-    svg << "<title>" << xml_escaped(svg_characters(scene.title, title_characters, scene.title_cut))
-        << "</title>\n<defs>\n<clipPath id=\"panel\"><rect width=\"";
+    svg << "<defs>\n<clipPath id=\"panel\"><rect width=\"";
     svg.number(panel_size) << "\" height=\"";
     svg.number(panel_size) << "\"/></clipPath>\n";
     std::array<bool, element_count + 1> used{};
@@ -72,42 +64,72 @@ std::string assemble(const Scene& scene, const std::vector<Drawn>& drawn, const 
         svg.integer(style.number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\"";
         svg.number(size.outline) << "\"/>\n";
     }
-    svg << "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
-    for (std::size_t side = 0; side < 2; ++side) {
+    svg << "</defs>\n";
+}
+
+// A panel under its label: bonds, discs over them, clipped; the axis cross.
+void panel_group(Svg& svg, const Scene& scene, const View& view, const Panel& panel, std::size_t side, bool empty)
+{
+    constexpr double label_rise = 12;  // the label's baseline above the panel
+    svg << "<text x=\"";
+    svg.number(panel_left[side]) << "\" y=\"";
+    svg.number(panel_top - label_rise) << "\" font-size=\"15\" fill=\"#333\">" << (side == 0 ? "before" : "after")
+                                        << "</text>\n<g transform=\"translate(";
+    svg.number(panel_left[side]) << ' ';
+    svg.number(panel_top) << ")\">\n<rect width=\"";
+    svg.number(panel_size) << "\" height=\"";
+    svg.number(panel_size) << "\" fill=\"#f7f8fa\" stroke=\"#c5cad3\"/>\n";
+    if (empty) {
         svg << "<text x=\"";
-        svg.number(panel_left[side]) << "\" y=\"";
-        svg.number(panel_top - 12) << "\" font-size=\"15\" fill=\"#333\">" << (side == 0 ? "before" : "after")
-                                   << "</text>\n<g transform=\"translate(";
-        svg.number(panel_left[side]) << ' ';
-        svg.number(panel_top) << ")\">\n<rect width=\"";
-        svg.number(panel_size) << "\" height=\"";
-        svg.number(panel_size) << "\" fill=\"#f7f8fa\" stroke=\"#c5cad3\"/>\n";
-        if (drawn.empty()) {
-            svg << "<text x=\"";
-            svg.number(panel_size / 2) << "\" y=\"";
-            svg.number(panel_size / 2 + 6) << "\" font-size=\"16\" fill=\"#666\" text-anchor=\"middle\">no atoms</text>\n";
-        } else {
-            svg << "<g clip-path=\"url(#panel)\">\n";
-            if (!panels[side].bonds.empty()) {
-                svg << "<g fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
-                svg.number(bond_stroke(view)) << "\">\n" << panels[side].bonds << "</g>\n";
-            }
-            svg << panels[side].discs << "</g>\n";
+        svg.number(panel_size / 2) << "\" y=\"";
+        svg.number(panel_size / 2 + 6) << "\" font-size=\"16\" fill=\"#666\" text-anchor=\"middle\">no atoms</text>\n";
+    } else {
+        svg << "<g clip-path=\"url(#panel)\">\n";
+        if (!panel.bonds.empty()) {
+            svg << "<g fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
+            svg.number(bond_stroke(view)) << "\">\n" << panel.bonds << "</g>\n";
         }
-        axis_cross(svg, scene.axis);
-        svg << "</g>\n";
+        svg << panel.discs << "</g>\n";
     }
+    axis_cross(svg, scene.axis);
+    svg << "</g>\n";
+}
+
+std::string assemble(const Scene& scene, const std::vector<Drawn>& drawn, const View& view,
+                     const std::array<Panel, 2>& panels, const Caption& caption)
+{
+    Svg svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"";
+    svg.number(picture_width) << "\" height=\"";
+    svg.number(caption.height) << "\" viewBox=\"0 0 ";
+    svg.number(picture_width) << ' ';
+    svg.number(caption.height) << "\" font-family=\"" << fonts << "\">\n";
+    svg << "<title>" << xml_escaped(svg_characters(scene.title, title_characters, scene.title_cut)) << "</title>\n";
+    definitions(svg, drawn, view);
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+    for (std::size_t side = 0; side < 2; ++side)
+        panel_group(svg, scene, view, panels[side], side, drawn.empty());
     svg << caption.text << "</svg>\n";
     return std::move(svg.text());
 }
 
+// All that is left of a picture too large: a note of the picture's width.
 std::string too_large(std::size_t byte_limit)
 {
+    constexpr double height = 80, text_size = 15;
     Svg svg;
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"880\" height=\"80\" viewBox=\"0 0 880 80\">\n"
-           "<rect width=\"880\" height=\"80\" fill=\"#fff\"/>\n<text x=\"20\" y=\"45\" font-size=\"15\" font-family=\""
-        << fonts << "\">The picture would be larger than ";
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    svg.number(picture_width) << "\" height=\"";
+    svg.number(height) << "\" viewBox=\"0 0 ";
+    svg.number(picture_width) << ' ';
+    svg.number(height) << "\">\n<rect width=\"";
+    svg.number(picture_width) << "\" height=\"";
+    svg.number(height) << "\" fill=\"#fff\"/>\n<text x=\"";
+    svg.number(margin) << "\" y=\"";
+    // Capitals stand some two thirds of the size: their middle on the picture's.
+    svg.number(height / 2 + text_size / 3) << "\" font-size=\"";
+    svg.number(text_size) << "\" font-family=\"" << fonts << "\">The picture would be larger than ";
     svg.integer(static_cast<std::int64_t>(byte_limit)) << " bytes.</text>\n</svg>\n";
     return std::move(svg.text());
 }

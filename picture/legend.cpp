@@ -13,6 +13,15 @@ namespace {
 
 constexpr std::size_t legend_limit = 40;  // entries; more is no molecule
 
+// In pixels. An entry is a disc, its label and a gap; entries flow in rows.
+constexpr double row_height = 22;
+constexpr double text_size = 13;         // the label's baseline this far below the row's top
+constexpr double character_width = 8;    // about, of an ASCII label at text_size
+constexpr double disc_radius = 7;
+constexpr double disc_centre = disc_radius + 1;  // from the row's top and the entry's left, outline inside
+constexpr double label_indent = 22;      // the disc and the space after it
+constexpr double entry_gap = 16;
+
 std::string legend_label(std::int32_t leading)
 {
     std::string label = std::to_string(leading);
@@ -41,22 +50,24 @@ Legend legend_of(const std::vector<Drawn>& drawn)
 double write_legend(Svg& svg, const Legend& legend, double top)
 {
     double x = margin, y = top;
-    // Entries flow in rows; the labels are ASCII, some 8 pixels a character.
     const auto entry = [&](const std::string& text, const Style* style) {
-        const double width = (style ? 22 : 0) + 8 * static_cast<double>(text.size()) + 16;
+        const double indent = style ? label_indent : 0;
+        const double width = indent + character_width * static_cast<double>(text.size()) + entry_gap;
         if (x + width > picture_width - margin && x > margin) {
             x = margin;
-            y += 22;
+            y += row_height;
         }
         if (style) {
             svg << "<circle cx=\"";
-            svg.number(x + 8) << "\" cy=\"";
-            svg.number(y + 8) << "\" r=\"7\" fill=\"url(#g";
+            svg.number(x + disc_centre) << "\" cy=\"";
+            svg.number(y + disc_centre) << "\" r=\"";
+            svg.number(disc_radius) << "\" fill=\"url(#g";
             svg.integer(style->number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\".6\"/>\n";
         }
         svg << "<text x=\"";
-        svg.number(x + (style ? 22 : 0)) << "\" y=\"";
-        svg.number(y + 13) << "\" font-size=\"13\" fill=\"#111\">" << text << "</text>\n";
+        svg.number(x + indent) << "\" y=\"";
+        svg.number(y + text_size) << "\" font-size=\"";
+        svg.number(text_size) << "\" fill=\"#111\">" << text << "</text>\n";
         x += width;
     };
     for (std::int32_t leading : legend.shown) {
@@ -65,7 +76,7 @@ double write_legend(Svg& svg, const Legend& legend, double top)
     }
     if (legend.more > 0)
         entry("and " + std::to_string(legend.more) + " more", nullptr);
-    return y + 22;
+    return y + row_height;
 }
 
 }  // namespace picture

@@ -14,6 +14,11 @@ constexpr double most_per_angstrom = 70;  // pixels: a small molecule does not f
 constexpr double disc_share = 0.5;        // a disc's radius, of the covalent radius
 constexpr double least_disc = 1.5;        // pixels: a disc stays visible in a huge extent
 constexpr double bond_width = 0.16;       // Å
+// Pixels: a disc's outline is a share of its radius, a bond's stroke is
+// bond_width at the scale; both stay visible in a huge extent and light at
+// the largest scale (where a bond would be 11 pixels wide).
+constexpr double outline_share = 0.08, thinnest_outline = 0.3, thickest_outline = 1.0;
+constexpr double thinnest_bond = 0.8, thickest_bond = 6.0;
 
 }  // namespace
 
@@ -46,12 +51,12 @@ View view_of(const std::vector<Drawn>& drawn)
 DiscSize disc_size(const Style& style, const View& view)
 {
     const double radius = std::max(least_disc, style.covalent_radius * disc_share * view.scale());
-    return {Svg::as_written(radius), Svg::as_written(std::clamp(radius * 0.08, 0.3, 1.0))};
+    return {Svg::as_written(radius), Svg::as_written(std::clamp(radius * outline_share, thinnest_outline, thickest_outline))};
 }
 
 double bond_stroke(const View& view)
 {
-    return Svg::as_written(std::clamp(bond_width * view.scale(), 0.8, 6.0));
+    return Svg::as_written(std::clamp(bond_width * view.scale(), thinnest_bond, thickest_bond));
 }
 
 }  // namespace picture
