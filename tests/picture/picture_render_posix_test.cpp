@@ -1,13 +1,15 @@
 // Pictures as a viewer shows them: rendered by rsvg-convert (librsvg) and
-// parsed by xmllint (libxml2), both on PATH (scripts/setup installs them).
+// parsed by xmllint (libxml2), both on PATH (scripts/setup installs them);
+// the rendered pixels read by Qt.
 
 #include "picture/document.h"
 #include "picture/layout.h"
 #include "tests/picture/picture_scenes.h"
-#include "tests/picture/png_image.h"
 #include "tests/picture/turned_scene.h"
 #include "tests/support/temp_folder.h"
 
+#include <QColor>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +33,7 @@ int run(const TempFolder& folder, const std::string& command, std::string& error
 
 // Checks that xmllint takes the picture and rsvg-convert renders it without
 // a word; the rendered image.
-picture_test::PngImage check_and_render(const TempFolder& folder, const std::string& svg, const std::string& name)
+QImage check_and_render(const TempFolder& folder, const std::string& svg, const std::string& name)
 {
     const std::string svg_path = folder / "picture.svg", png_path = folder / "picture.png";
     write_file(svg_path, svg);
@@ -40,31 +42,22 @@ picture_test::PngImage check_and_render(const TempFolder& folder, const std::str
     EXPECT_EQ(run(folder, "xmllint --noout " + svg_path, errors), 0) << name << ": " << errors;
     EXPECT_EQ(run(folder, "rsvg-convert -o " + png_path + " " + svg_path, errors), 0) << name;
     EXPECT_EQ(errors, "") << name;
-    return picture_test::read_png(read_file(png_path));
-}
-
-double hue(picture_test::Rgb c)
-{
-    const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
-    if (high == low)
-        return -1;  // grey: no hue
-    const double span = high - low;
-    double h = high == c.r ? (c.g - c.b) / span : high == c.g ? 2 + (c.b - c.r) / span : 4 + (c.r - c.g) / span;
-    h *= 60;
-    return h < 0 ? h + 360 : h;
+    const std::string png = read_file(png_path);
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG")) << name;
+    return image;
 }
 
 // Shaded discs: a hue range, saturated and not dark, rather than one colour.
-bool looks(picture_test::Rgb c, double from, double to)
+bool looks(const QColor& c, int from, int to)
 {
-    const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
-    const double h = hue(c);
+    const int h = c.hsvHue();  // -1 for a grey
     const bool in_range = from <= to ? h >= from && h <= to : h >= from || (h >= 0 && h <= to);
-    return in_range && high >= 80 && high - low >= high / 2;
+    return in_range && c.value() >= 80 && c.hsvSaturation() >= 128;
 }
-bool red(picture_test::Rgb c) { return looks(c, 345, 15); }
-bool blue(picture_test::Rgb c) { return looks(c, 215, 245); }
-bool orange(picture_test::Rgb c) { return looks(c, 20, 40); }
+bool red(const QColor& c) { return looks(c, 345, 15); }
+bool blue(const QColor& c) { return looks(c, 215, 245); }
+bool orange(const QColor& c) { return looks(c, 20, 40); }
 
 struct Found {
     int pixels = 0;
@@ -72,14 +65,14 @@ struct Found {
 };
 
 template <class Test>
-Found find_in_panel(const picture_test::PngImage& image, int side, Test test)
+Found find_in_panel(const QImage& image, int side, Test test)
 {
     const int left = static_cast<int>(picture::panel_left[side]), top = static_cast<int>(picture::panel_top);
     const int size = static_cast<int>(picture::panel_size);
     Found found;
     for (int y = top; y < top + size; ++y)
         for (int x = left; x < left + size; ++x)
-            if (test(image.at(x, y))) {
+            if (test(image.pixelColor(x, y))) {
                 ++found.pixels;
                 found.x += x;
                 found.y += y;
@@ -99,7 +92,7 @@ TEST(PictureRendered, ShowsTheOxygenWhereTheTurnTookIt)
     const picture::Scene scene = picture_test::turned_scene("O", {{8, 1.5, 0, 0}}, geometry::Axis::z, "90");
     ASSERT_EQ(scene.after[0].x, 0);
     ASSERT_EQ(scene.after[0].y, 1.5);
-    const picture_test::PngImage image = check_and_render(folder, picture::render_svg(scene), "oxygen");
+    const QImage image = check_and_render(folder, picture::render_svg(scene), "oxygen");
     const Found before = find_in_panel(image, 0, red), after = find_in_panel(image, 1, red);
     ASSERT_GT(before.pixels, 200);
     ASSERT_GT(after.pixels, 200);
@@ -115,10 +108,10 @@ TEST(PictureRendered, DrawsTheNearerAtomOnTop)
     // An oxygen in front of a nitrogen before; behind it after.
     picture::Scene scene = picture_test::unturned({{8, 0, 0, 1}, {7, 0, 0, 0}});
     scene.after[0].z = -1;
-    const picture_test::PngImage image = check_and_render(folder, picture::render_svg(scene), "depth");
+    const QImage image = check_and_render(folder, picture::render_svg(scene), "depth");
     const auto centre = [&](int side) {
-        return image.at(static_cast<int>(picture::panel_left[side] + picture::panel_size / 2),
-                        static_cast<int>(picture::panel_top + picture::panel_size / 2));
+        return image.pixelColor(static_cast<int>(picture::panel_left[side] + picture::panel_size / 2),
+                                static_cast<int>(picture::panel_top + picture::panel_size / 2));
     };
     EXPECT_TRUE(red(centre(0)));
     EXPECT_TRUE(blue(centre(1)));
@@ -133,8 +126,8 @@ TEST(PictureRendered, EveryAwkwardOrHugeSceneIsWellFormedAndRenders)
     for (const picture_test::NamedScene& c : scenes) {
         const std::string svg = picture::render_svg(c.scene);
         EXPECT_LE(svg.size(), picture::size_limit) << c.name;
-        const picture_test::PngImage image = check_and_render(folder, svg, c.name);
-        EXPECT_EQ(image.width, static_cast<int>(picture::picture_width)) << c.name;
+        const QImage image = check_and_render(folder, svg, c.name);
+        EXPECT_EQ(image.width(), static_cast<int>(picture::picture_width)) << c.name;
     }
     // Kept under a smaller limit: bonds cut, or only a note.
     const picture::Scene grid = picture_test::flat_grid();
@@ -155,7 +148,7 @@ TEST(PictureRendered, ShowsTheSameMoleculeInBothPanelsAtOneScale)
     const picture_test::Geometry& first = geometries.front();
     const std::string svg = picture::render_svg(picture_test::turned_scene(first.title, first.atoms, geometry::Axis::z, "90"));
     write_file(PICTURE_EXAMPLE_DIR "/picture-example.svg", svg);
-    const picture_test::PngImage image = check_and_render(folder, svg, "example");
+    const QImage image = check_and_render(folder, svg, "example");
     write_file(PICTURE_EXAMPLE_DIR "/picture-example.png", read_file(folder / "picture.png"));
 
     // The phosphorus lies on the Z axis: the same orange disc at the same
