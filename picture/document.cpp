@@ -7,13 +7,15 @@
 #include "picture/layout.h"
 #include "picture/legend.h"
 #include "picture/panel.h"
-#include "picture/svg.h"
 #include "picture/style.h"
+#include "picture/svg.h"
 #include "picture/svg_text.h"
 #include "picture/view.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace picture {

@@ -15,11 +15,11 @@ constexpr std::size_t legend_limit = 40;  // entries; more is no molecule
 
 // In pixels. An entry is a disc, its label and a gap; entries flow in rows.
 constexpr double row_height = 22;
-constexpr double text_size = 13;         // the label's baseline this far below the row's top
-constexpr double character_width = 8;    // about, of an ASCII label at text_size
+constexpr double text_size = 13;                 // the label's baseline this far below the row's top
+constexpr double character_width = 8;            // about, of an ASCII label at text_size
 constexpr double disc_radius = 7;
 constexpr double disc_centre = disc_radius + 1;  // from the row's top and the entry's left, outline inside
-constexpr double label_indent = 22;      // the disc and the space after it
+constexpr double label_indent = 22;              // the disc and the space after it
 constexpr double entry_gap = 16;
 
 std::string legend_label(std::int32_t leading)
