@@ -159,7 +159,8 @@ std::vector<Candidate> proposals(std::span<const BondAtom> atoms, const CellGrid
     candidates.reserve(atoms.size() * 4);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const auto self = static_cast<std::uint32_t>(i);
-        for (const Proposal& p : nearest_partners(atoms, grid, i).kept())
+        const Nearest nearest = nearest_partners(atoms, grid, i);
+        for (const Proposal& p : nearest.kept())
             candidates.push_back({p.distance2, {std::min(self, p.partner), std::max(self, p.partner)}});
     }
     return candidates;
