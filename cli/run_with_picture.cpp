@@ -1,7 +1,8 @@
 #include "cli/run_with_picture.h"
 
-#include "cli/picture.h"
 #include "cli/picture_file.h"
+#include "picture/document.h"
+#include "picture/scene_of_first_geometry.h"
 
 namespace cli {
 

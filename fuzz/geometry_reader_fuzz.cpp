@@ -6,7 +6,7 @@
 // or more) turned by a sine or cosine of 0; and a picture that is not
 // well-formed XML or too large.
 
-#include "cli/picture.h"
+#include "picture/document.h"
 #include "cli/run_with_picture.h"
 #include "fuzz/geometry_input.h"
 #include "fuzz/xml_check.h"
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         cli::run_with_picture(inputs, options, picture);
         const std::string svg = fuzzing::slurp(picture_path);
-        if (svg.size() > cli::picture::size_limit) {
+        if (svg.size() > picture::size_limit) {
             std::fprintf(stderr, "picture of %zu bytes\n", svg.size());
             std::abort();
         }

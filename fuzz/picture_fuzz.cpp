@@ -8,7 +8,7 @@
 // coordinates, before and after (raw doubles, or small steps that put many
 // atoms at one point).
 
-#include "cli/picture.h"
+#include "picture/document.h"
 #include "fuzz/xml_check.h"
 
 #include <cstdint>
@@ -52,7 +52,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Bytes bytes(data, size);
-    cli::picture::Scene scene;
+    picture::Scene scene;
     const std::uint8_t settings = bytes.byte();
     scene.axis = static_cast<geometry::Axis>(settings % 3);
     scene.title_cut = settings & 4;
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scene.after.push_back({leading, c[3], c[4], c[5]});
     }
 
-    const std::string svg = cli::picture::render_svg(scene);
-    if (svg.size() > cli::picture::size_limit) {
+    const std::string svg = picture::render_svg(scene);
+    if (svg.size() > picture::size_limit) {
         std::fprintf(stderr, "picture of %zu bytes\n", svg.size());
         std::abort();
     }

@@ -1,7 +1,7 @@
 // What nearer discs hide: a disc or line is left out only when discs drawn
 // over it cover every point of it.
 
-#include "cli/coverage.h"
+#include "picture/coverage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using cli::picture::Coverage;
+using picture::Coverage;
 
 TEST(Coverage, HidesOnlyWhatNearerDiscsCoverWhole)
 {

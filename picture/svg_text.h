@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli::picture {
+namespace picture {
 
 // The first `limit` characters of `bytes` read as UTF-8, then "…" when
 // more follow or when `cut` says that the text went on beyond `bytes`. Each
@@ -24,4 +24,4 @@ std::u32string svg_characters(std::string_view bytes, std::size_t limit, bool cu
 // entities; a character that XML forbids becomes U+FFFD.
 std::string xml_escaped(std::u32string_view text);
 
-}  // namespace cli::picture
+}  // namespace picture

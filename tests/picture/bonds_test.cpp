@@ -1,9 +1,9 @@
 // The bonds of the picture: the distance rule, the eight nearest, the cell
 // grid against all pairs, and the bond tables of real molecules.
 
-#include "cli/bonds.h"
-#include "cli/elements.h"
-#include "tests/cli/turned_scene.h"
+#include "picture/bonds.h"
+#include "picture/elements.h"
+#include "tests/picture/turned_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 
 namespace {
 
-using cli::picture::Bond;
-using cli::picture::BondAtom;
-using cli::picture::find_bonds;
+using picture::Bond;
+using picture::BondAtom;
+using picture::find_bonds;
 
 double radius(int number)
 {
-    return cli::picture::element(number)->covalent_radius;
+    return picture::element(number)->covalent_radius;
 }
 
 TEST(Bonds, AreCloserThanTheSumOfRadiiTimesOnePointTwoAndNotUnderPointFour)
@@ -38,7 +38,7 @@ TEST(Bonds, AreCloserThanTheSumOfRadiiTimesOnePointTwoAndNotUnderPointFour)
         {"H-H beyond 0.768",        radius(1),   radius(1),   0.77,  false},
         {"at one point",            radius(6),   radius(6),   0,     false},
         {"F2, 1.41 apart",          radius(9),   radius(9),   1.412, true},
-        {"unknown and C",           cli::picture::unknown_radius, radius(6), 2.4, true},
+        {"unknown and C",           picture::unknown_radius, radius(6), 2.4, true},
     };
     for (const Case& c : cases) {
         // Along (1, 2, 2) / 3, so that every coordinate counts.
@@ -154,12 +154,12 @@ TEST(Bonds, TheCellGridFindsWhatAllPairsFind)
 
 TEST(Bonds, AreThoseOfTheSampleBondTables)
 {
-    const auto geometries = cli_test::read_geometries(TEST_DATA_DIR "/g2bond-sample.geom");
+    const auto geometries = picture_test::read_geometries(TEST_DATA_DIR "/g2bond-sample.geom");
     ASSERT_GT(geometries.size(), 10u);
-    for (const cli_test::Geometry& g : geometries) {
+    for (const picture_test::Geometry& g : geometries) {
         std::vector<BondAtom> atoms;
-        for (const cli::picture::Atom& a : g.atoms)
-            atoms.push_back({a.x, a.y, a.z, cli::picture::element(a.leading)->covalent_radius});
+        for (const picture::Atom& a : g.atoms)
+            atoms.push_back({a.x, a.y, a.z, picture::element(a.leading)->covalent_radius});
         std::vector<Bond> expected;
         for (std::uint32_t i = 0; i < g.bonded.size(); ++i)
             for (int partner : g.bonded[i])

@@ -1,8 +1,8 @@
 #pragma once
 // Scenes that push the picture to its bounds, shared by the picture tests.
 
-#include "cli/picture.h"
-#include "tests/cli/turned_scene.h"
+#include "picture/scene.h"
+#include "tests/picture/turned_scene.h"
 
 #include <cmath>
 #include <limits>
@@ -10,52 +10,52 @@
 #include <string>
 #include <vector>
 
-namespace cli_test {
+namespace picture_test {
 
 struct NamedScene {
     const char* name;
-    cli::picture::Scene scene;
+    picture::Scene scene;
 };
 
-inline cli::picture::Scene unturned(std::vector<cli::picture::Atom> atoms)
+inline picture::Scene unturned(std::vector<picture::Atom> atoms)
 {
     return {.title = std::string("test"), .before = atoms, .after = atoms, .axis = geometry::Axis::z,
             .angle_text = std::string("0")};
 }
 
 // `n` carbons at one point; the first atom_limit drawn.
-inline cli::picture::Scene one_point(std::size_t n)
+inline picture::Scene one_point(std::size_t n)
 {
-    return unturned(std::vector<cli::picture::Atom>(n, {6, 1.5, -2, 3}));
+    return unturned(std::vector<picture::Atom>(n, {6, 1.5, -2, 3}));
 }
 
 // `n` carbons at random in a cube of `volume_per_atom` * n, turned 30°
 // about Z: at 1 Å^3 each atom has some 24 partners in reach, so 8 bonds.
-inline cli::picture::Scene dense_cloud(std::size_t n, double volume_per_atom)
+inline picture::Scene dense_cloud(std::size_t n, double volume_per_atom)
 {
     const double side = std::cbrt(volume_per_atom * static_cast<double>(n));
     std::mt19937 random(11);
     std::uniform_real_distribution<double> coordinate(-side / 2, side / 2);
-    std::vector<cli::picture::Atom> atoms;
+    std::vector<picture::Atom> atoms;
     for (std::size_t i = 0; i < n; ++i)
         atoms.push_back({6, coordinate(random), coordinate(random), coordinate(random)});
     return turned_scene("dense cloud", atoms, geometry::Axis::z, "30");
 }
 
 // `n` atoms at random within a cube of `side`, all of one element.
-inline cli::picture::Scene packed(std::size_t n, double side, std::int32_t leading = 6)
+inline picture::Scene packed(std::size_t n, double side, std::int32_t leading = 6)
 {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(0, side);
-    std::vector<cli::picture::Atom> atoms;
+    std::vector<picture::Atom> atoms;
     for (std::size_t i = 0; i < n; ++i)
         atoms.push_back({leading, coordinate(random), coordinate(random), coordinate(random)});
     return unturned(atoms);
 }
 
-inline cli::picture::Scene all_different_leading(std::size_t n)
+inline picture::Scene all_different_leading(std::size_t n)
 {
-    cli::picture::Scene scene = packed(n, 30);
+    picture::Scene scene = packed(n, 30);
     for (std::size_t i = 0; i < n; ++i)
         scene.before[i].leading = scene.after[i].leading = static_cast<std::int32_t>(i) - 1000;
     return scene;
@@ -63,9 +63,9 @@ inline cli::picture::Scene all_different_leading(std::size_t n)
 
 // 20,000 carbons on a square grid in the XY plane, 1.25 Å apart: the
 // diagonals (1.77 Å) are bonds too, so 8 each, and nothing hides anything.
-inline cli::picture::Scene flat_grid()
+inline picture::Scene flat_grid()
 {
-    std::vector<cli::picture::Atom> atoms;
+    std::vector<picture::Atom> atoms;
     for (int i = 0; atoms.size() < 20000; ++i)
         atoms.push_back({6, 1.25 * (i % 142), 1.25 * (i / 142), 0});
     return turned_scene("flat grid", atoms, geometry::Axis::z, "30");
@@ -74,7 +74,7 @@ inline cli::picture::Scene flat_grid()
 inline std::vector<NamedScene> worst_scenes()
 {
     const double huge = 1.7e308;
-    std::vector<cli::picture::Atom> extremes;
+    std::vector<picture::Atom> extremes;
     for (int i = 0; i < 20000; ++i) {
         const double sign = i % 2 ? 1 : -1;
         extremes.push_back({i % 118 + 1, sign * huge, -sign * huge, sign * huge});
@@ -106,12 +106,12 @@ inline std::vector<NamedScene> awkward_scenes()
     long_title.append(100000, 'W');
 
     std::vector<NamedScene> scenes;
-    const auto add = [&](const char* name, cli::picture::Scene scene) { scenes.push_back({name, std::move(scene)}); };
-    cli::picture::Scene oxygen = turned_scene(hostile, {{8, 1.5, 0, 0}, {1, 2.2, 0.6, 0}}, geometry::Axis::z, "90");
+    const auto add = [&](const char* name, picture::Scene scene) { scenes.push_back({name, std::move(scene)}); };
+    picture::Scene oxygen = turned_scene(hostile, {{8, 1.5, 0, 0}, {1, 2.2, 0.6, 0}}, geometry::Axis::z, "90");
     add("hostile title", oxygen);
     oxygen.title = long_title;
     add("hostile title of 100,000 characters", oxygen);
-    oxygen.title = long_title.substr(0, cli::picture::title_bytes_kept);
+    oxygen.title = long_title.substr(0, picture::title_bytes_kept);
     oxygen.title_cut = true;
     add("title cut by the caller", oxygen);
     oxygen.title = "angle";
@@ -132,16 +132,16 @@ inline std::vector<NamedScene> awkward_scenes()
     add("leading integers outside 1 to 118", unturned({{0, 0, 0, 0}, {-7, 1, 0, 0}, {119, 2, 0, 0},
                                                         {-2147483647 - 1, 3, 0, 0}, {2147483647, 4, 0, 0}}));
     add("atoms beyond the limit", [] {
-        cli::picture::Scene s = unturned({{6, 0, 0, 0}});
+        picture::Scene s = unturned({{6, 0, 0, 0}});
         s.atoms_beyond_limit = std::numeric_limits<std::int64_t>::max();
         return s;
     }());
     add("vectors of unequal sizes", [] {
-        cli::picture::Scene s = unturned({{6, 0, 0, 0}, {6, 1.4, 0, 0}});
+        picture::Scene s = unturned({{6, 0, 0, 0}, {6, 1.4, 0, 0}});
         s.after.resize(1);
         return s;
     }());
     return scenes;
 }
 
-}  // namespace cli_test
+}  // namespace picture_test

@@ -1,6 +1,6 @@
-#include "cli/elements.h"
+#include "picture/elements.h"
 
-namespace cli::picture {
+namespace picture {
 
 namespace {
 
@@ -52,4 +52,4 @@ const Element* element(std::int32_t leading)
     return &elements[leading - 1];
 }
 
-}  // namespace cli::picture
+}  // namespace picture

@@ -1,6 +1,6 @@
 // Titles of any bytes become text that keeps the SVG well formed.
 
-#include "cli/svg_text.h"
+#include "picture/svg_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using cli::picture::svg_characters;
-using cli::picture::xml_escaped;
+using picture::svg_characters;
+using picture::xml_escaped;
 
 const std::string R = "\xEF\xBF\xBD";  // U+FFFD
 const std::string ellipsis = "\xE2\x80\xA6";

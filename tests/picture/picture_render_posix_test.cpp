@@ -1,12 +1,15 @@
 // Pictures as a viewer shows them: rendered by rsvg-convert (librsvg) and
-// parsed by xmllint (libxml2), both on PATH (scripts/setup installs them).
+// parsed by xmllint (libxml2), both on PATH (scripts/setup installs them);
+// the rendered pixels read by Qt.
 
-#include "cli/picture.h"
-#include "tests/cli/picture_scenes.h"
-#include "tests/cli/png_image.h"
-#include "tests/cli/turned_scene.h"
+#include "picture/document.h"
+#include "picture/layout.h"
+#include "tests/picture/picture_scenes.h"
+#include "tests/picture/turned_scene.h"
 #include "tests/support/temp_folder.h"
 
+#include <QColor>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +33,7 @@ int run(const TempFolder& folder, const std::string& command, std::string& error
 
 // Checks that xmllint takes the picture and rsvg-convert renders it without
 // a word; the rendered image.
-cli_test::PngImage check_and_render(const TempFolder& folder, const std::string& svg, const std::string& name)
+QImage check_and_render(const TempFolder& folder, const std::string& svg, const std::string& name)
 {
     const std::string svg_path = folder / "picture.svg", png_path = folder / "picture.png";
     write_file(svg_path, svg);
@@ -39,31 +42,22 @@ cli_test::PngImage check_and_render(const TempFolder& folder, const std::string&
     EXPECT_EQ(run(folder, "xmllint --noout " + svg_path, errors), 0) << name << ": " << errors;
     EXPECT_EQ(run(folder, "rsvg-convert -o " + png_path + " " + svg_path, errors), 0) << name;
     EXPECT_EQ(errors, "") << name;
-    return cli_test::read_png(read_file(png_path));
-}
-
-double hue(cli_test::Rgb c)
-{
-    const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
-    if (high == low)
-        return -1;  // grey: no hue
-    const double span = high - low;
-    double h = high == c.r ? (c.g - c.b) / span : high == c.g ? 2 + (c.b - c.r) / span : 4 + (c.r - c.g) / span;
-    h *= 60;
-    return h < 0 ? h + 360 : h;
+    const std::string png = read_file(png_path);
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG")) << name;
+    return image;
 }
 
 // Shaded discs: a hue range, saturated and not dark, rather than one colour.
-bool looks(cli_test::Rgb c, double from, double to)
+bool looks(const QColor& c, int from, int to)
 {
-    const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
-    const double h = hue(c);
+    const int h = c.hsvHue();  // -1 for a grey
     const bool in_range = from <= to ? h >= from && h <= to : h >= from || (h >= 0 && h <= to);
-    return in_range && high >= 80 && high - low >= high / 2;
+    return in_range && c.value() >= 80 && c.hsvSaturation() >= 128;
 }
-bool red(cli_test::Rgb c) { return looks(c, 345, 15); }
-bool blue(cli_test::Rgb c) { return looks(c, 215, 245); }
-bool orange(cli_test::Rgb c) { return looks(c, 20, 40); }
+bool red(const QColor& c) { return looks(c, 345, 15); }
+bool blue(const QColor& c) { return looks(c, 215, 245); }
+bool orange(const QColor& c) { return looks(c, 20, 40); }
 
 struct Found {
     int pixels = 0;
@@ -71,14 +65,14 @@ struct Found {
 };
 
 template <class Test>
-Found find_in_panel(const cli_test::PngImage& image, int side, Test test)
+Found find_in_panel(const QImage& image, int side, Test test)
 {
-    const int left = static_cast<int>(cli::picture::panel_left[side]), top = static_cast<int>(cli::picture::panel_top);
-    const int size = static_cast<int>(cli::picture::panel_size);
+    const int left = static_cast<int>(picture::panel_left[side]), top = static_cast<int>(picture::panel_top);
+    const int size = static_cast<int>(picture::panel_size);
     Found found;
     for (int y = top; y < top + size; ++y)
         for (int x = left; x < left + size; ++x)
-            if (test(image.at(x, y))) {
+            if (test(image.pixelColor(x, y))) {
                 ++found.pixels;
                 found.x += x;
                 found.y += y;
@@ -95,10 +89,10 @@ TEST(PictureRendered, ShowsTheOxygenWhereTheTurnTookIt)
     TempFolder folder;
     // (1.5, 0, 0) turned 90° about Z is (0, 1.5, 0): right of the centre
     // before, above it after (SVG's Y points down).
-    const cli::picture::Scene scene = cli_test::turned_scene("O", {{8, 1.5, 0, 0}}, geometry::Axis::z, "90");
+    const picture::Scene scene = picture_test::turned_scene("O", {{8, 1.5, 0, 0}}, geometry::Axis::z, "90");
     ASSERT_EQ(scene.after[0].x, 0);
     ASSERT_EQ(scene.after[0].y, 1.5);
-    const cli_test::PngImage image = check_and_render(folder, cli::picture::render_svg(scene), "oxygen");
+    const QImage image = check_and_render(folder, picture::render_svg(scene), "oxygen");
     const Found before = find_in_panel(image, 0, red), after = find_in_panel(image, 1, red);
     ASSERT_GT(before.pixels, 200);
     ASSERT_GT(after.pixels, 200);
@@ -112,12 +106,12 @@ TEST(PictureRendered, DrawsTheNearerAtomOnTop)
 {
     TempFolder folder;
     // An oxygen in front of a nitrogen before; behind it after.
-    cli::picture::Scene scene = cli_test::unturned({{8, 0, 0, 1}, {7, 0, 0, 0}});
+    picture::Scene scene = picture_test::unturned({{8, 0, 0, 1}, {7, 0, 0, 0}});
     scene.after[0].z = -1;
-    const cli_test::PngImage image = check_and_render(folder, cli::picture::render_svg(scene), "depth");
+    const QImage image = check_and_render(folder, picture::render_svg(scene), "depth");
     const auto centre = [&](int side) {
-        return image.at(static_cast<int>(cli::picture::panel_left[side] + cli::picture::panel_size / 2),
-                        static_cast<int>(cli::picture::panel_top + cli::picture::panel_size / 2));
+        return image.pixelColor(static_cast<int>(picture::panel_left[side] + picture::panel_size / 2),
+                                static_cast<int>(picture::panel_top + picture::panel_size / 2));
     };
     EXPECT_TRUE(red(centre(0)));
     EXPECT_TRUE(blue(centre(1)));
@@ -126,19 +120,19 @@ TEST(PictureRendered, DrawsTheNearerAtomOnTop)
 TEST(PictureRendered, EveryAwkwardOrHugeSceneIsWellFormedAndRenders)
 {
     TempFolder folder;
-    std::vector<cli_test::NamedScene> scenes = cli_test::awkward_scenes();
-    for (cli_test::NamedScene& worst : cli_test::worst_scenes())
+    std::vector<picture_test::NamedScene> scenes = picture_test::awkward_scenes();
+    for (picture_test::NamedScene& worst : picture_test::worst_scenes())
         scenes.push_back(std::move(worst));
-    for (const cli_test::NamedScene& c : scenes) {
-        const std::string svg = cli::picture::render_svg(c.scene);
-        EXPECT_LE(svg.size(), cli::picture::size_limit) << c.name;
-        const cli_test::PngImage image = check_and_render(folder, svg, c.name);
-        EXPECT_EQ(image.width, static_cast<int>(cli::picture::picture_width)) << c.name;
+    for (const picture_test::NamedScene& c : scenes) {
+        const std::string svg = picture::render_svg(c.scene);
+        EXPECT_LE(svg.size(), picture::size_limit) << c.name;
+        const QImage image = check_and_render(folder, svg, c.name);
+        EXPECT_EQ(image.width(), static_cast<int>(picture::picture_width)) << c.name;
     }
     // Kept under a smaller limit: bonds cut, or only a note.
-    const cli::picture::Scene grid = cli_test::flat_grid();
-    for (std::size_t limit : {cli::picture::render_svg(grid).size() - 1000000, std::size_t{4096}}) {
-        const std::string svg = cli::picture::render_svg(grid, limit);
+    const picture::Scene grid = picture_test::flat_grid();
+    for (std::size_t limit : {picture::render_svg(grid).size() - 1000000, std::size_t{4096}}) {
+        const std::string svg = picture::render_svg(grid, limit);
         EXPECT_LE(svg.size(), limit);
         check_and_render(folder, svg, "limit " + std::to_string(limit));
     }
@@ -149,12 +143,12 @@ TEST(PictureRendered, ShowsTheSameMoleculeInBothPanelsAtOneScale)
     TempFolder folder;
     // The example of the README: the first geometry of the sample (PH3)
     // turned 90° about Z, kept in the build folder.
-    const auto geometries = cli_test::read_geometries(TEST_DATA_DIR "/g2bond-sample.geom");
+    const auto geometries = picture_test::read_geometries(TEST_DATA_DIR "/g2bond-sample.geom");
     ASSERT_FALSE(geometries.empty());
-    const cli_test::Geometry& first = geometries.front();
-    const std::string svg = cli::picture::render_svg(cli_test::turned_scene(first.title, first.atoms, geometry::Axis::z, "90"));
+    const picture_test::Geometry& first = geometries.front();
+    const std::string svg = picture::render_svg(picture_test::turned_scene(first.title, first.atoms, geometry::Axis::z, "90"));
     write_file(PICTURE_EXAMPLE_DIR "/picture-example.svg", svg);
-    const cli_test::PngImage image = check_and_render(folder, svg, "example");
+    const QImage image = check_and_render(folder, svg, "example");
     write_file(PICTURE_EXAMPLE_DIR "/picture-example.png", read_file(folder / "picture.png"));
 
     // The phosphorus lies on the Z axis: the same orange disc at the same

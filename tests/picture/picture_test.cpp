@@ -1,8 +1,8 @@
 // The picture's bounds whatever the scene: size, time, what the caption
 // counts. (picture_render_posix_test.cpp renders pictures and checks pixels.)
 
-#include "cli/picture.h"
-#include "tests/cli/picture_scenes.h"
+#include "picture/document.h"
+#include "tests/picture/picture_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using cli::picture::render_svg;
-using cli::picture::Scene;
+using picture::render_svg;
+using picture::Scene;
 
 std::size_t occurrences(const std::string& text, const std::string& part)
 {
@@ -34,12 +34,12 @@ constexpr double seconds_allowed = 40;
 
 TEST(Picture, StaysSmallAndQuickInTheWorstCases)
 {
-    for (const cli_test::NamedScene& c : cli_test::worst_scenes()) {
+    for (const picture_test::NamedScene& c : picture_test::worst_scenes()) {
         const std::clock_t start = std::clock();
         const std::string svg = render_svg(c.scene);
         const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         std::printf("%-44s %8.3f s %10zu bytes\n", c.name, seconds, svg.size());
-        EXPECT_LE(svg.size(), cli::picture::size_limit) << c.name;
+        EXPECT_LE(svg.size(), picture::size_limit) << c.name;
         EXPECT_LT(seconds, seconds_allowed) << c.name;
         EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7) << c.name;
     }
@@ -47,7 +47,7 @@ TEST(Picture, StaysSmallAndQuickInTheWorstCases)
 
 TEST(Picture, DrawsAtomsAtOnePointOnceAndSaysWhatWasLeftOut)
 {
-    Scene scene = cli_test::one_point(20000);
+    Scene scene = picture_test::one_point(20000);
     scene.atoms_beyond_limit = 80000;
     const std::string svg = render_svg(scene);
     EXPECT_EQ(occurrences(svg, "<use "), 2u);  // one disc a panel
@@ -55,7 +55,7 @@ TEST(Picture, DrawsAtomsAtOnePointOnceAndSaysWhatWasLeftOut)
     EXPECT_EQ(occurrences(svg, "80000 atoms after the first 20000 left out"), 1u);
 
     // More atoms in the vectors than the limit: the first are drawn, the rest counted.
-    const std::string overfull = render_svg(cli_test::one_point(100000));
+    const std::string overfull = render_svg(picture_test::one_point(100000));
     EXPECT_EQ(occurrences(overfull, "80000 atoms after the first 20000 left out"), 1u);
 }
 
@@ -92,14 +92,14 @@ TEST(Picture, ListsEachLeadingIntegerInTheLegend)
     EXPECT_EQ(occurrences(svg, "leading integer as atomic number"), 1u);
 
     // Every value different: the legend stays short.
-    const std::string many = render_svg(cli_test::all_different_leading(20000));
+    const std::string many = render_svg(picture_test::all_different_leading(20000));
     EXPECT_EQ(occurrences(many, " more<"), 1u);
     EXPECT_LT(occurrences(many, "<circle cx="), 50u);
 }
 
 TEST(Picture, LeavesOutBondsFirstToKeepUnderTheLimit)
 {
-    const Scene scene = cli_test::flat_grid();
+    const Scene scene = picture_test::flat_grid();
     const std::string whole = render_svg(scene);
     const std::size_t limit = whole.size() - 1000000;
     const std::string cut = render_svg(scene, limit);

@@ -1,10 +1,10 @@
-#include "cli/coverage.h"
+#include "picture/coverage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace cli::picture {
+namespace picture {
 
 Coverage::Coverage(int width, int height)
     : width_(width), height_(height), hidden_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0)
@@ -84,4 +84,4 @@ void Coverage::cover_disc(double x, double y, double radius)
     }
 }
 
-}  // namespace cli::picture
+}  // namespace picture

@@ -1,6 +1,6 @@
-#include "cli/svg_text.h"
+#include "picture/svg_text.h"
 
-namespace cli::picture {
+namespace picture {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::string xml_escaped(std::u32string_view text)
     return out;
 }
 
-}  // namespace cli::picture
+}  // namespace picture

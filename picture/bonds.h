@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-namespace cli::picture {
+namespace picture {
 
 inline constexpr double bond_tolerance = 1.2;
 inline constexpr double shortest_bond = 0.4;  // Å
@@ -39,4 +39,4 @@ struct Bond {
 // Sorted by first, then second.
 std::vector<Bond> find_bonds(std::span<const BondAtom> atoms);
 
-}  // namespace cli::picture
+}  // namespace picture

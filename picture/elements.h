@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace cli::picture {
+namespace picture {
 
 struct Element {
     const char* symbol;
@@ -25,4 +25,4 @@ const Element* element(std::int32_t leading);
 inline constexpr std::uint32_t unknown_colour = 0xB4B4B4;
 inline constexpr double unknown_radius = 1.3;
 
-}  // namespace cli::picture
+}  // namespace picture

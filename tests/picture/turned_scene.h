@@ -3,7 +3,7 @@
 // read and as the output holds them after the turn (written with 6 decimals,
 // read back).
 
-#include "cli/picture.h"
+#include "picture/scene.h"
 #include "geometry/angle.h"
 #include "geometry/atom_line.h"
 #include "geometry/rotation.h"
@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-namespace cli_test {
+namespace picture_test {
 
-inline cli::picture::Scene turned_scene(std::string title, std::vector<cli::picture::Atom> atoms,
+inline picture::Scene turned_scene(std::string title, std::vector<picture::Atom> atoms,
                                         geometry::Axis axis, std::string angle_text)
 {
     const geometry::Turn turn = geometry::turn_for(geometry::angle_to_radians(angle_text, '.'));
-    cli::picture::Scene scene;
+    picture::Scene scene;
     scene.title = std::move(title);
     scene.axis = axis;
     scene.angle_text = std::move(angle_text);
     scene.before = atoms;
-    for (const cli::picture::Atom& atom : atoms) {
+    for (const picture::Atom& atom : atoms) {
         const geometry::Point p = geometry::rotate(axis, turn, {atom.x, atom.y, atom.z});
         scene.after.push_back({atom.leading, geometry::as_written(p.x), geometry::as_written(p.y), geometry::as_written(p.z)});
     }
@@ -37,7 +37,7 @@ inline cli::picture::Scene turned_scene(std::string title, std::vector<cli::pict
 // fields after z are skipped).
 struct Geometry {
     std::string title;
-    std::vector<cli::picture::Atom> atoms;
+    std::vector<picture::Atom> atoms;
     std::vector<std::vector<int>> bonded;  // bond-table layout: the seven integers without the zeros
 };
 
@@ -63,7 +63,7 @@ inline std::vector<Geometry> read_geometries(const std::string& path)
         const int count = std::atoi(line.c_str());
         for (int i = 0; i < count && next_line(); ++i) {
             std::istringstream fields(line);
-            cli::picture::Atom atom{};
+            picture::Atom atom{};
             fields >> atom.leading >> atom.x >> atom.y >> atom.z;
             g.atoms.push_back(atom);
             std::vector<int> bonded;
@@ -77,4 +77,4 @@ inline std::vector<Geometry> read_geometries(const std::string& path)
     return geometries;
 }
 
-}  // namespace cli_test
+}  // namespace picture_test

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace cli::picture {
+namespace picture {
 
 class Coverage {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<unsigned char> hidden_;  // rows top to bottom
 };
 
-}  // namespace cli::picture
+}  // namespace picture
