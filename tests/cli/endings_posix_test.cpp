@@ -208,7 +208,9 @@ TEST_F(SecondThread, IsNotNeededWhenNoProcessIsLeft)
     // Root is not bound by the limit: the run is an ordinary user's then.
     const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-    Outcome o = bash(folder.path(), user + "prlimit --nproc=1 $CLI --axis z --angle 30 in.geom out.geom");
+    // The leak sanitizer's check at the exit needs a thread of its own.
+    Outcome o = bash(folder.path(), "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 " + user
+                                        + "prlimit --nproc=1 $CLI --axis z --angle 30 in.geom out.geom");
     EXPECT_EQ(o.status, 0) << o.out;
     EXPECT_EQ(o.out, "12 geometries.\n");
     EXPECT_EQ(read_file(out), expected);
