@@ -16,7 +16,7 @@
 namespace geometry {
 
 // The two status queries of each geometry.
-enum class Query { after_count, after_atoms };
+enum class Query : std::uint8_t { after_count, after_atoms };
 
 class Writer final : public TextSink {
 public:
