@@ -1,16 +1,16 @@
 #include "tool/file_dialog.h"
 
+#include "platform/native_dialogs.h"
+
 #include <QDir>
 
 namespace tool {
 
 bool FileDialog::execute()
 {
-    // Qt's own dialog, not the desktop's: it behaves the same everywhere and
-    // tests can drive it.
     QFileDialog dialog(owner_);
     dialog.setObjectName(name_);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !platform::system_file_dialogs());
     dialog.setAcceptMode(mode_);
     // A name that does not exist is accepted; the run reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -7,9 +7,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string_view>
+#endif
 
 namespace {
 
@@ -35,6 +42,70 @@ ShownBox capture_box(Show show, Qt::Key key = Qt::Key_Return)
     return shown;
 }
 
+#ifdef _WIN32
+// A system message box as this thread shows it.
+struct SystemBox {
+    QString caption, text;
+    QStringList buttons;
+    bool stop_icon = false;
+};
+
+QString window_text(HWND window)
+{
+    wchar_t text[512];
+    const int length = ::GetWindowTextW(window, text, 512);
+    return QString::fromWCharArray(text, length);
+}
+
+std::wstring class_of(HWND window)
+{
+    wchar_t name[64];
+    const int length = ::GetClassNameW(window, name, 64);
+    return {name, static_cast<std::size_t>(length)};
+}
+
+// The dialog window (class "#32770") that this thread shows, if any.
+HWND shown_dialog()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            if (class_of(window) != L"#32770" || !::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+SystemBox read_system_box(HWND box)
+{
+    SystemBox shown;
+    shown.caption = window_text(box);
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& shown = *reinterpret_cast<SystemBox*>(data);
+            const auto style = ::GetWindowLongW(child, GWL_STYLE);
+            if (!(style & WS_VISIBLE))
+                return TRUE;
+            if (class_of(child) == L"Button") {
+                shown.buttons << window_text(child);
+            } else if (class_of(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+                const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+                shown.stop_icon = icon && icon == ::LoadIconW(nullptr, IDI_HAND);
+            } else if (class_of(child) == L"Static") {
+                shown.text = window_text(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+#endif
+
 }  // namespace
 
 class AppTest : public QObject {
@@ -45,6 +116,9 @@ private slots:
     void names_come_from_the_program_file();
     void decimal_symbol_follows_the_system_locale();
     void error_box();
+#ifdef _WIN32
+    void error_box_is_the_system_message_box();
+#endif
     void message_dialogs_data();
     void message_dialogs();
     void boxes_wrap_at_half_the_screen_data();
@@ -107,6 +181,33 @@ void AppTest::error_box()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{"OK"});
 }
+
+#ifdef _WIN32
+void AppTest::error_box_is_the_system_message_box()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    SystemBox shown;
+    int seen = 0;
+    QTimer timer;  // Qt's timers go on inside the system box's own loop
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (HWND box = shown_dialog()) {
+            timer.stop();
+            ++seen;
+            shown = read_system_box(box);
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    timer.start();
+    platform::show_error_box("File not found");
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QCOMPARE(seen, 1);
+    QCOMPARE(shown.caption, QStringLiteral("app_tests"));
+    QCOMPARE(shown.text, QStringLiteral("File not found."));
+    QVERIFY(shown.stop_icon);
+    QCOMPARE(shown.buttons, QStringList{"OK"});
+}
+#endif
 
 void AppTest::message_dialogs_data()
 {
@@ -250,6 +351,8 @@ void AppTest::cleanup()
 
 int main(int argc, char** argv)
 {
+    // Qt's boxes, which the test drives, also where the programs show the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     platform::Application app(argc, argv);
     AppTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,12 +1,13 @@
-// The tool window, driven headless; the build to test is named on the
-// command line: tool_window_tests frameturn|frameturnb [Qt Test options].
+// The tool window, driven through Qt (headless on Linux, on Wine's screen
+// for Windows); the build to test is named on the command line:
+// tool_window_tests frameturn|frameturnb [Qt Test options]. The runs held
+// up by a FIFO are POSIX only.
 
 #include "geometry/conversion_run.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "tests/support/modals.h"
 #include "tests/support/qt_options.h"
-#include "tests/support/slow_fifo.h"
 #include "tests/support/tool_form.h"
 #include "tool/progress_window.h"
 
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,13 +30,18 @@
 
 #include <atomic>
 #include <deque>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include "tests/support/slow_fifo.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 using tool::ProgressWindow;
 
@@ -150,8 +157,9 @@ void write(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-// The home main() gives the test: what Qt's file dialog would have kept in
-// it, as in the home of a user of other Qt programs.
+// What Qt's file dialog would have kept for a user of other Qt programs,
+// planted by main(): in the home it gives the test, or on Windows in the
+// registry of the (throwaway) Wine prefix.
 QTemporaryDir* home;
 const QByteArray planted_settings =
     "[FileDialog]\n"
@@ -159,6 +167,34 @@ const QByteArray planted_settings =
     "lastVisited=file:///planted/last\n"
     "shortcuts=file:///planted/shortcut\n"
     "viewMode=List\n";
+#ifdef _WIN32
+const QString registry_settings = QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject\\OrganizationDefaults");
+
+// The registry's settings in the planted form.
+QByteArray settings_in_registry()
+{
+    QSettings settings(registry_settings, QSettings::NativeFormat);
+    QByteArray text;
+    for (const QString& group : settings.childGroups()) {
+        text += "[" + group.toUtf8() + "]\n";
+        settings.beginGroup(group);
+        for (const QString& key : settings.childKeys())
+            text += key.toUtf8() + "=" + settings.value(key).toStringList().join(',').toUtf8() + "\n";
+        settings.endGroup();
+    }
+    return text;
+}
+
+void plant_settings()
+{
+    QSettings settings(registry_settings, QSettings::NativeFormat);
+    settings.beginGroup("FileDialog");
+    settings.setValue("history", QStringList{"file:///planted/history"});
+    settings.setValue("lastVisited", "file:///planted/last");
+    settings.setValue("shortcuts", QStringList{"file:///planted/shortcut"});
+    settings.setValue("viewMode", "List");
+}
+#endif
 
 // Every file and folder below the home, relative to it.
 QStringList home_contents()
@@ -178,6 +214,7 @@ const QByteArray one_bond_table_geometry =
     "   1    0.800000    0.600000    0.000000   1   0   0   0   0   0   0      1.0080\r\n"
     "   1   -0.800000    0.600000    1.000000   1   0   0   0   0   0   0      1.0080\r\n";
 
+#ifndef _WIN32
 // Counts the paint events of a widget.
 class Paints : public QObject {
 public:
@@ -215,6 +252,7 @@ void click_through_window(QWidget* control)
     QWidget* window = control->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, control->rect().center()));
 }
+#endif
 
 }  // namespace
 
@@ -239,10 +277,12 @@ private slots:
     void run_shows_the_wait_cursor();
     void errors_data();
     void errors();
+#ifndef _WIN32
     void native_names_keep_their_backslashes();
     void long_run_shows_progress_and_keeps_painting();
     void cancel_a_long_run_data();
     void cancel_a_long_run();
+#endif
 
 private:
     // Clicks "Save file", answers the save dialog with `output` and the
@@ -336,6 +376,9 @@ void WindowTest::keeps_no_settings()
     QCOMPARE(view, QFileDialog::Detail);
     QCOMPARE(home_contents(), QStringList({".config", ".config/QtProject.conf"}));
     QCOMPARE(read(home->filePath(".config/QtProject.conf")), planted_settings);
+#ifdef _WIN32
+    QCOMPARE(settings_in_registry(), planted_settings);
+#endif
 }
 
 void WindowTest::controls_data()
@@ -629,6 +672,7 @@ void WindowTest::errors()
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
 
+#ifndef _WIN32
 // A full path names exactly what it says: a backslash is part of a name
 // there, typed or chosen, never a folder separator.
 void WindowTest::native_names_keep_their_backslashes()
@@ -799,6 +843,7 @@ void WindowTest::cancel_a_long_run()
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
+#endif
 
 int main(int argc, char** argv)
 {
@@ -819,9 +864,15 @@ int main(int argc, char** argv)
         qputenv(variable, QFile::encodeName(test_home.path() + folder));
     QDir().mkpath(test_home.filePath(".config"));
     write(test_home.filePath(".config/QtProject.conf"), planted_settings);
+#ifdef _WIN32
+    plant_settings();
+#endif
 
     // Started with Qt's own options, which must change nothing.
     testing_support::CommandLineWithQtOptions command_line(argv[0]);
+    // Qt's own file dialogs and boxes, which the test drives, also where
+    // the programs show the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     platform::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowTest test;
