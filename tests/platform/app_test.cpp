@@ -1,6 +1,7 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/window_text.h"
 #include "tests/support/modals.h"
 
 #include <QFontMetricsF>
@@ -127,6 +128,8 @@ private slots:
     void lines_break_at_blanks_and_between_folders();
     void run_guarded_shows_what_escapes_data();
     void run_guarded_shows_what_escapes();
+    void window_text_data();
+    void window_text();
     void cleanup();
 };
 
@@ -342,6 +345,39 @@ void AppTest::run_guarded_shows_what_escapes()
     const ShownBox box = capture_box([&] { sender.setObjectName("go"); });
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, QMessageBox::Critical);
+}
+
+// On Windows the text goes into the ANSI code page, 1252 under Wine in the
+// C locale; a character it lacks is refused, never replaced by a look-alike.
+void AppTest::window_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");  // empty: refused
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ASCII") << "c:\\zun95\\out.geom" << QByteArray("c:\\zun95\\out.geom") << "";
+    QTest::newRow("empty") << "" << QByteArray() << "";
+#ifdef _WIN32
+    QTest::newRow("in the code page") << QString::fromUtf8("Gr\u00fc\u00dfe") << QByteArray("Gr\xfc\xdf" "e") << "";
+    QTest::newRow("a letter with a look-alike") << QString::fromUtf8("Dvo\u0159\u00e1k.geom") << QByteArray()
+                                                << QString::fromLatin1("Cannot use Dvo?\xe1k.geom in code page 1252");
+    QTest::newRow("a full-width digit") << QString::fromUtf8("9\uff10") << QByteArray()
+                                        << "Cannot use 9? in code page 1252";
+#else
+    QTest::newRow("UTF-8") << QString::fromUtf8("Dvo\u0159\u00e1k.geom") << QByteArray("Dvo\xc5\x99\xc3\xa1k.geom") << "";
+#endif
+}
+
+void AppTest::window_text()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    try {
+        QCOMPARE(QByteArray::fromStdString(platform::from_window(text)), bytes);
+        QVERIFY(error.isEmpty());
+    } catch (const platform::Error& refused) {
+        QCOMPARE(QString::fromLocal8Bit(refused.what()), error);
+    }
 }
 
 void AppTest::cleanup()
