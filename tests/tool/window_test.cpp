@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -227,6 +228,7 @@ public:
     }
     int count = 0;
 };
+#endif
 
 // Calls `tick` every 20 ms from the event loop the run keeps going, with the
 // progress window when one is shown.
@@ -246,6 +248,20 @@ private:
     QTimer timer_;
 };
 
+#ifdef _WIN32
+// Where POSIX holds a run with a FIFO, Windows holds its reads at a gate in
+// the system calls, as a slow medium would (ten seconds at most).
+std::atomic<bool> reads_held{false};
+
+int held_read(platform::NativeHandle handle, void* buffer, std::size_t size, std::size_t& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (reads_held && waited.elapsed() < 10000)
+        QThread::msleep(5);
+    return platform::real_system_calls().read(handle, buffer, size, done);
+}
+#else
 // A click as the window system delivers it: to the window, at the control.
 void click_through_window(QWidget* control)
 {
@@ -277,7 +293,9 @@ private slots:
     void run_shows_the_wait_cursor();
     void errors_data();
     void errors();
-#ifndef _WIN32
+#ifdef _WIN32
+    void cancel_a_held_run();
+#else
     void native_names_keep_their_backslashes();
     void long_run_shows_progress_and_keeps_painting();
     void cancel_a_long_run_data();
@@ -630,6 +648,11 @@ void WindowTest::errors_data()
     QTest::addColumn<bool>("output_created");
     QTest::newRow("missing input") << false << "0" << "File not found." << false;
     QTest::newRow("bad angle") << true << "abc" << "'abc' is not a valid floating point value." << true;
+#ifdef _WIN32
+    // Not read as 90: nothing of the window reaches the run through a look-alike.
+    QTest::newRow("angle the code page lacks") << true << QString::fromUtf8("9\uff10")
+                                               << "Cannot use 9? in code page 1252." << false;
+#endif
 }
 
 void WindowTest::errors()
@@ -672,7 +695,38 @@ void WindowTest::errors()
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+void WindowTest::cancel_a_held_run()
+{
+    const QString input = dir_->filePath("in.geom");
+    write(input, one_bond_table_geometry.repeated(20));
+    form_->Edit2->setText(input);
+    const QString output = dir_->filePath("out.geom");
+    write(output, "an old file, replaced without a question");
+    reads_held = true;
+    platform::system_calls().read = held_read;
+
+    bool cancelled = false;
+    QString amount;
+    During during([&](ProgressWindow* window) {
+        if (!window || cancelled)
+            return;
+        cancelled = true;
+        amount = window->amount->text();
+        QTest::mouseClick(window->cancel_button, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->cancel_button->isEnabled());
+        reads_held = false;  // the run stops at its next block
+    });
+    save(output);  // and no message after it
+    reads_held = false;
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(cancelled);
+    QVERIFY2(amount.endsWith(" read"), qPrintable(amount));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"in.geom"});  // the output removed
+}
+#else
 // A full path names exactly what it says: a backslash is part of a name
 // there, typed or chosen, never a folder separator.
 void WindowTest::native_names_keep_their_backslashes()
