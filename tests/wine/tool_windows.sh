@@ -124,9 +124,10 @@ if xdotool search --onlyvisible --name '^frameturnb$' >/dev/null 2>&1; then
 fi
 close_window "$form" frameturnb.exe
 
-rm -rf "$work"
 if [ "$failures" -ne 0 ]; then
-  echo "tool windows under Wine: $failures failed (Wine's messages: $log)"
+  echo "tool windows under Wine: $failures failed; Wine's messages:"
+  tail -n 20 "$log"
   exit 1
 fi
+rm -rf "$work"
 echo "tool windows under Wine: all checks passed"
