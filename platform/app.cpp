@@ -35,15 +35,14 @@ int& program_name_only(int argc, char** argv)
     return name_only_count;
 }
 
-// Qt's file dialog keeps its history and view in settings that every Qt
-// program shares (on Windows in the registry). The programs keep no
-// settings: every settings file Qt would use lies below the null device,
-// which is no folder, so nothing can be read there or created, and none of
-// them is the registry.
+// Qt's file dialog keeps its history and view in a settings file that every
+// Qt program shares (on Windows in the registry, which is why the programs
+// show the system's dialogs there). The programs keep no settings: every
+// settings file Qt would use lies below the null device, which is no
+// folder, so nothing can be read there or created.
 void keep_no_settings()
 {
 #ifdef _WIN32
-    QSettings::setDefaultFormat(QSettings::IniFormat);
     const QString nowhere = QStringLiteral("\\\\.\\NUL");
 #else
     const QString nowhere = QStringLiteral("/dev/null");

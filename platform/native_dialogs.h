@@ -8,9 +8,19 @@
 
 #include <QString>
 
+#include <optional>
+
+class QWidget;
+
 namespace platform {
 
 bool system_file_dialogs();
+
+// Where system_file_dialogs(): the system's open (or save) dialog, owned by
+// `owner`'s window, proposing `proposed` (the full path chosen last, or
+// nothing); the full path confirmed, or nothing when cancelled. As the
+// system's dialogs do, confirming moves the current folder to the file's.
+std::optional<QString> show_system_file_dialog(QWidget* owner, bool save, const QString& proposed);
 
 // Shows the error box as the system's own message box: modal, the stop
 // icon, one "OK", and true; false where Qt's box is to be shown instead.

@@ -8,9 +8,16 @@ namespace tool {
 
 bool FileDialog::execute()
 {
+    if (platform::system_file_dialogs()) {
+        const auto chosen = platform::show_system_file_dialog(owner_, mode_ == QFileDialog::AcceptSave, file_name_);
+        if (chosen)
+            file_name_ = *chosen;
+        return chosen.has_value();
+    }
+
     QFileDialog dialog(owner_);
     dialog.setObjectName(name_);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, !platform::system_file_dialogs());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode_);
     // A name that does not exist is accepted; the run reports it.
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -247,7 +247,7 @@ void AppTest::boxes_wrap_at_half_the_screen_data()
     QTest::newRow("long sentence") << QString("many words ").repeated(40) << false;
 }
 
-// The offscreen screen is 800 pixels wide: at most 400 for the text.
+// At most half the screen's width for the text.
 void AppTest::boxes_wrap_at_half_the_screen()
 {
     QFETCH(QString, text);
@@ -260,7 +260,7 @@ void AppTest::boxes_wrap_at_half_the_screen()
             modal->close();
             return;
         }
-        box = message->geometry();
+        box = message->frameGeometry();
         if (QWidget* lines = message->findChild<QWidget*>("text")) {
             shown_text = lines->geometry();
             needed_height = lines->heightForWidth(lines->width());
@@ -269,14 +269,16 @@ void AppTest::boxes_wrap_at_half_the_screen()
         message->button(QMessageBox::Ok)->click();
     });
 
+    // 800 pixels wide offscreen, 1024 on Wine's screen
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(screen.width(), 800);
+    const int half = screen.width() / 2;
     QVERIFY(shown_text.isValid());
-    QVERIFY2(shown_text.width() <= 400, qPrintable(QString::number(shown_text.width())));
+    QVERIFY2(shown_text.width() <= half, qPrintable(QString::number(shown_text.width())));
     QVERIFY(shown_text.height() >= needed_height);  // no line cut off
     QCOMPARE(needed_height < 2 * line_height, one_line);
-    QVERIFY(box.width() < 400 + 100);
-    QVERIFY((box.center() - screen.center()).manhattanLength() <= 2);  // no frame here
+    QVERIFY(box.width() < half + 100);
+    const QPoint off = box.center() - screen.center();  // frame included
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2 off the centre").arg(off.x()).arg(off.y())));
 }
 
 void AppTest::lines_break_at_blanks_and_between_folders_data()

@@ -22,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,9 +157,8 @@ void write(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
-// What Qt's file dialog would have kept for a user of other Qt programs,
-// planted by main(): in the home it gives the test, or on Windows in the
-// registry of the (throwaway) Wine prefix.
+// The home main() gives the test: what Qt's file dialog would have kept in
+// it, as in the home of a user of other Qt programs.
 QTemporaryDir* home;
 const QByteArray planted_settings =
     "[FileDialog]\n"
@@ -168,34 +166,6 @@ const QByteArray planted_settings =
     "lastVisited=file:///planted/last\n"
     "shortcuts=file:///planted/shortcut\n"
     "viewMode=List\n";
-#ifdef _WIN32
-const QString registry_settings = QStringLiteral("HKEY_CURRENT_USER\\Software\\QtProject\\OrganizationDefaults");
-
-// The registry's settings in the planted form.
-QByteArray settings_in_registry()
-{
-    QSettings settings(registry_settings, QSettings::NativeFormat);
-    QByteArray text;
-    for (const QString& group : settings.childGroups()) {
-        text += "[" + group.toUtf8() + "]\n";
-        settings.beginGroup(group);
-        for (const QString& key : settings.childKeys())
-            text += key.toUtf8() + "=" + settings.value(key).toStringList().join(',').toUtf8() + "\n";
-        settings.endGroup();
-    }
-    return text;
-}
-
-void plant_settings()
-{
-    QSettings settings(registry_settings, QSettings::NativeFormat);
-    settings.beginGroup("FileDialog");
-    settings.setValue("history", QStringList{"file:///planted/history"});
-    settings.setValue("lastVisited", "file:///planted/last");
-    settings.setValue("shortcuts", QStringList{"file:///planted/shortcut"});
-    settings.setValue("viewMode", "List");
-}
-#endif
 
 // Every file and folder below the home, relative to it.
 QStringList home_contents()
@@ -370,6 +340,9 @@ void WindowTest::window()
 
 void WindowTest::keeps_no_settings()
 {
+#ifdef _WIN32
+    QSKIP("On Windows the programs show the system's file dialogs, never Qt's, whose history would go to the registry");
+#endif
     QStringList history;
     QList<QUrl> sidebar;
     QFileDialog::ViewMode view = QFileDialog::List;
@@ -394,9 +367,7 @@ void WindowTest::keeps_no_settings()
     QCOMPARE(view, QFileDialog::Detail);
     QCOMPARE(home_contents(), QStringList({".config", ".config/QtProject.conf"}));
     QCOMPARE(read(home->filePath(".config/QtProject.conf")), planted_settings);
-#ifdef _WIN32
-    QCOMPARE(settings_in_registry(), planted_settings);
-#endif
+
 }
 
 void WindowTest::controls_data()
@@ -918,9 +889,6 @@ int main(int argc, char** argv)
         qputenv(variable, QFile::encodeName(test_home.path() + folder));
     QDir().mkpath(test_home.filePath(".config"));
     write(test_home.filePath(".config/QtProject.conf"), planted_settings);
-#ifdef _WIN32
-    plant_settings();
-#endif
 
     // Started with Qt's own options, which must change nothing.
     testing_support::CommandLineWithQtOptions command_line(argv[0]);
