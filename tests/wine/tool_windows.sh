@@ -24,10 +24,22 @@ mkdir -p "$work/linux"
 cp "$here"/tests/data/*.geom "$work/"
 log=$work/wine.log
 
+# Wine notes the text of each system message box it shows: the error box's
+# text is read there (Wine's boxes copy nothing on Ctrl+C).
 program_pid=
 start() {
-  (cd "$work" && exec "$wine" "$build/tool/$1.exe") >>"$log" 2>&1 &
+  (cd "$work" && WINEDEBUG=trace+msgbox exec "$wine" "$build/tool/$1.exe") >>"$log" 2>&1 &
   program_pid=$!
+}
+
+# Checks the system's error box: captioned CAPTION, showing TEXT; closes it.
+expect_error_box() {
+  local id shown
+  id=$(await_window "$1") || { fail "no error box \"$1\""; return; }
+  shown=$(sed -n 's/.*MSGBOX_OnInit L"\(.*\)"$/\1/p' "$log" | tail -n 1)
+  [ "$shown" = "$2" ] || fail "the error box showed \"$shown\", not \"$2\""
+  focus "$id"
+  keys Return
 }
 
 # Ends the program by closing its window, as a user does.
@@ -42,10 +54,14 @@ close_window() {
   kill "$program_pid" 2>/dev/null || true
 }
 
+# The window's rect as Windows reports it is the design's exactly (the Qt
+# Test programs check that under Wine); Wine's X window around it reaches
+# 4 pixels further on the left, right and bottom.
 check_place() {
-  local id=$1 expected=$2 X Y WIDTH HEIGHT SCREEN WINDOW
+  local id=$1 left=$2 top=$3 width=$4 height=$5 X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  [ "$X,$Y ${WIDTH}x$HEIGHT" = "$expected" ] || fail "the window stands at $X,$Y ${WIDTH}x$HEIGHT, not at $expected"
+  [ "$X,$Y ${WIDTH}x$HEIGHT" = "$((left - 4)),$top $((width + 8))x$((height + 4))" ] ||
+    fail "the window stands at $X,$Y ${WIDTH}x$HEIGHT on the X screen, not at $left,$top ${width}x$height"
 }
 
 # Answers the file dialog named TITLE with a full path.
@@ -70,7 +86,7 @@ sample=g2bond-sample.geom
 echo "== frameturn.exe"
 start frameturn
 form=$(await_window Form1)
-check_place "$form" "428,185 448x256"
+check_place "$form" 428 185 448 256
 focus "$form"
 # The angle field has the focus; then the axis, and the check box at the end of the tab order.
 keys ctrl+a
@@ -78,6 +94,7 @@ type_text 90
 keys Tab Right Right Tab Tab Tab Tab space
 keys shift+Tab shift+Tab space  # "Choose file"
 choose_in_dialog Open "$dos\\$sample"
+focus "$form"
 keys Tab space  # "Save file"
 choose_in_dialog "Save As" "$dos\\out.geom"
 count=$(linux_run out.geom --bond-table --axis=z --angle=90 "$work/$sample")
@@ -88,7 +105,7 @@ cmp "$work/out.geom" "$work/linux/out.geom" || fail "frameturn.exe wrote other b
 focus "$form"
 keys space  # "Save file" has the focus again
 choose_in_dialog "Save As" "$dos\\$sample"
-expect_box "$(await_window frameturn)" frameturn "I/O error 32."
+expect_error_box frameturn "I/O error 32."
 cmp "$work/$sample" "$here/tests/data/$sample" || fail "the input chosen as the output was changed"
 
 # A bad angle.
@@ -97,18 +114,19 @@ keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
 type_text abc
 keys Tab Tab Tab Tab space
 choose_in_dialog "Save As" "$dos\\bad-angle.geom"
-expect_box "$(await_window frameturn)" frameturn "'abc' is not a valid floating point value."
+expect_error_box frameturn "'abc' is not a valid floating point value."
 close_window "$form" frameturn.exe
 
 echo "== frameturnb.exe"
 start frameturnb
 form=$(await_window Form1)
-check_place "$form" "192,107 409x218"
+check_place "$form" 192 107 409 218
 focus "$form"
 keys ctrl+a
 type_text 30
 keys Tab Right Tab Tab space  # the Y axis, then "Choose file"
 choose_in_dialog Open "$dos\\$sample"
+focus "$form"
 keys Tab space
 choose_in_dialog "Save As" "$dos\\outb.geom"
 linux_run outb.geom --bond-table --axis=y --angle=30 "$work/$sample" >/dev/null
