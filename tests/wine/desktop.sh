@@ -75,4 +75,14 @@ expect_box() {
     echo "$shown" | sed 's/^/    /'
   fi
   keys Return
+  await_gone "$id" || fail "the box \"$caption\" stayed"
+}
+
+# Waits up to 30 s until the window ID is no longer shown.
+await_gone() {
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
 }

@@ -5,7 +5,7 @@
 # known, then Install: the two information messages, the window closes,
 # and c:\zun95 holds CONFIG.ZUN (in the prefix's ANSI code page), the
 # three folders and the copies, the fonts in c:\windows\Fonts. A second
-# installation into a target with letters outside ASCII shows the code
+# installation into a target with a letter outside ASCII shows the code
 # page in CONFIG.ZUN's bytes.
 #
 #   tests/wine/installer_window.sh WINDOWS_BUILD_FOLDER X_SCREEN_TOOL
@@ -104,10 +104,11 @@ done
 ls "$drive_c/windows" | grep -qx fonts && fail "a second fonts folder was made beside Fonts"
 
 echo "== installer.exe: CONFIG.ZUN in the ANSI code page"
-install 'c:\Grüße'
-# Code page 1252, as Wine gives LC_ALL=C: ü is FC, ß is DF.
-config=$(find "$drive_c" -maxdepth 2 -name CONFIG.ZUN -path '*Gr*' | head -n 1)
-grep -q $'^c:\\\\Gr\xfc\xdfe\r$' "$config" 2>/dev/null || fail "CONFIG.ZUN does not name c:\\Grüße in code page 1252"
+install 'c:\Müller'
+# Code page 1252, as Wine gives LC_ALL=C: ü is FC. (One letter outside
+# ASCII: xdotool lends them all one key, whose change Wine does not follow.)
+config=$(find "$drive_c" -maxdepth 2 -name CONFIG.ZUN -path '*ller*' | head -n 1)
+grep -q $'^c:\\\\M\xfcller\r$' "$config" 2>/dev/null || fail "CONFIG.ZUN does not name c:\\Müller in code page 1252"
 
 if [ "$failures" -ne 0 ]; then
   echo "installer under Wine: $failures failed; Wine's messages:"
