@@ -12,11 +12,13 @@ shift 2
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
 echo "== the programs import Windows' own DLLs alone"
-system32=$WINEPREFIX/drive_c/windows/system32
+system32=$(ls "$WINEPREFIX/drive_c/windows/system32")
 bad=0
 for exe in tool/frameturn.exe tool/frameturnb.exe installer/installer.exe cli/frameturn-cli.exe; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$windows/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
-    if ! ls "$system32" | grep -qixF "$dll"; then
+    # api-ms-win-*: the API sets of Windows 8 and later, which its loader
+    # resolves (no file of that name).
+    if [[ ! ${dll,,} =~ ^api-ms-win- ]] && ! grep -qixF "$dll" <<<"$system32"; then
       echo "FAILED: $exe imports $dll, which Windows does not have"
       bad=1
     fi
