@@ -6,6 +6,7 @@
 #include "install/installation.h"
 #include "platform/app.h"
 #include "platform/paths.h"
+#include "platform/window_text.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -203,7 +204,7 @@ void TForm1::DirectoryListBox1MouseDown()
 
 void TForm1::Button2Click()
 {
-    const std::string target = Edit1->text().toLocal8Bit().toStdString();
+    const std::string target = platform::from_window(Edit1->text());
     InstallerWindow window(*this);
     install::install_package(target, source_directory_, window);
 }

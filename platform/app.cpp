@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/native_dialogs.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -35,12 +36,17 @@ int& program_name_only(int argc, char** argv)
 }
 
 // Qt's file dialog keeps its history and view in a settings file that every
-// Qt program shares. The programs keep no settings: every settings file Qt
-// would use lies below /dev/null, which is no folder, so nothing can be read
-// there or created.
+// Qt program shares (on Windows in the registry, which is why the programs
+// show the system's dialogs there). The programs keep no settings: every
+// settings file Qt would use lies below the null device, which is no
+// folder, so nothing can be read there or created.
 void keep_no_settings()
 {
+#ifdef _WIN32
+    const QString nowhere = QStringLiteral("\\\\.\\NUL");
+#else
     const QString nowhere = QStringLiteral("/dev/null");
+#endif
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, nowhere);
@@ -123,7 +129,9 @@ QFont design_font()
 
 void show_error_box(const std::string& message)
 {
-    show_box(QMessageBox::Critical, running_title, QString::fromLocal8Bit(with_full_stop(message)));
+    const QString text = QString::fromLocal8Bit(with_full_stop(message));
+    if (!show_system_error_box(running_title, text))
+        show_box(QMessageBox::Critical, running_title, text);
 }
 
 void show_message_dialog(const QString& text)

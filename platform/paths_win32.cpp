@@ -46,6 +46,17 @@ std::string current_directory()
     return from_wide({buffer, length});
 }
 
+// Windows keeps a current directory for each drive: "d:" names it.
+std::string drive_current_directory(char letter)
+{
+    const wchar_t drive[] = {static_cast<wchar_t>(letter), L':', L'\0'};
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = ::GetFullPathNameW(drive, MAX_PATH, buffer, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return std::string(1, letter) + ":\\";
+    return from_wide({buffer, length});
+}
+
 namespace system {
 
 int change_directory(const std::string& native)

@@ -3,10 +3,10 @@
 #include "geometry/run/conversion_run.h"
 #include "platform/app.h"
 #include "platform/window_frame.h"
+#include "platform/window_text.h"
 #include "tool/background_run.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,9 +71,9 @@ void TForm1::Button2Click()
         return;
 
     geometry::RunInputs inputs;
-    inputs.input_path = QFile::encodeName(Edit2->text()).toStdString();
-    inputs.output.path = QFile::encodeName(SaveDialog1.file_name()).toStdString();
-    inputs.angle_text = Edit1->text().toLocal8Bit().toStdString();
+    inputs.input_path = platform::from_window(Edit2->text());
+    inputs.output.path = platform::from_window(SaveDialog1.file_name());
+    inputs.angle_text = platform::from_window(Edit1->text());
     inputs.axis = RadioButton2->isChecked() ? geometry::Axis::y
                 : RadioButton3->isChecked() ? geometry::Axis::z
                                             : geometry::Axis::x;

@@ -1,13 +1,20 @@
 #include "tool/file_dialog.h"
 
+#include "platform/native_dialogs.h"
+
 #include <QDir>
 
 namespace tool {
 
 bool FileDialog::execute()
 {
-    // Qt's own dialog, not the desktop's: it behaves the same everywhere and
-    // tests can drive it.
+    if (platform::system_file_dialogs()) {
+        const auto chosen = platform::show_system_file_dialog(owner_, mode_ == QFileDialog::AcceptSave, file_name_);
+        if (chosen)
+            file_name_ = *chosen;
+        return chosen.has_value();
+    }
+
     QFileDialog dialog(owner_);
     dialog.setObjectName(name_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

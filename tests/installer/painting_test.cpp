@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -11,8 +12,8 @@ using installer::column;
 
 TEST(FourPi, IsTheNearestExtendedValue)
 {
-    // M_PIl is pi rounded to 64 bits; times 4 is exact.
-    EXPECT_EQ(installer::four_pi, 4 * M_PIl);
+    // pi rounded to 64 bits; times 4 is exact.
+    EXPECT_EQ(installer::four_pi, 4 * std::numbers::pi_v<long double>);
     EXPECT_EQ(installer::four_pi, 12.566370614359172954L);
 }
 

@@ -1,15 +1,23 @@
 #include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/window_text.h"
 #include "tests/support/modals.h"
 
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string_view>
+#endif
 
 namespace {
 
@@ -35,6 +43,70 @@ ShownBox capture_box(Show show, Qt::Key key = Qt::Key_Return)
     return shown;
 }
 
+#ifdef _WIN32
+// A system message box as this thread shows it.
+struct SystemBox {
+    QString caption, text;
+    QStringList buttons;
+    bool stop_icon = false;
+};
+
+QString window_text(HWND window)
+{
+    wchar_t text[512];
+    const int length = ::GetWindowTextW(window, text, 512);
+    return QString::fromWCharArray(text, length);
+}
+
+std::wstring class_of(HWND window)
+{
+    wchar_t name[64];
+    const int length = ::GetClassNameW(window, name, 64);
+    return {name, static_cast<std::size_t>(length)};
+}
+
+// The dialog window (class "#32770") that this thread shows, if any.
+HWND shown_dialog()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            if (class_of(window) != L"#32770" || !::IsWindowVisible(window))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+SystemBox read_system_box(HWND box)
+{
+    SystemBox shown;
+    shown.caption = window_text(box);
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& shown = *reinterpret_cast<SystemBox*>(data);
+            const auto style = ::GetWindowLongW(child, GWL_STYLE);
+            if (!(style & WS_VISIBLE))
+                return TRUE;
+            if (class_of(child) == L"Button") {
+                shown.buttons << window_text(child);
+            } else if (class_of(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+                const auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+                shown.stop_icon = icon && icon == ::LoadIconW(nullptr, IDI_HAND);
+            } else if (class_of(child) == L"Static") {
+                shown.text = window_text(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+#endif
+
 }  // namespace
 
 class AppTest : public QObject {
@@ -45,6 +117,9 @@ private slots:
     void names_come_from_the_program_file();
     void decimal_symbol_follows_the_system_locale();
     void error_box();
+#ifdef _WIN32
+    void error_box_is_the_system_message_box();
+#endif
     void message_dialogs_data();
     void message_dialogs();
     void boxes_wrap_at_half_the_screen_data();
@@ -53,6 +128,8 @@ private slots:
     void lines_break_at_blanks_and_between_folders();
     void run_guarded_shows_what_escapes_data();
     void run_guarded_shows_what_escapes();
+    void window_text_data();
+    void window_text();
     void cleanup();
 };
 
@@ -108,6 +185,33 @@ void AppTest::error_box()
     QCOMPARE(box.buttons, QStringList{"OK"});
 }
 
+#ifdef _WIN32
+void AppTest::error_box_is_the_system_message_box()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    SystemBox shown;
+    int seen = 0;
+    QTimer timer;  // Qt's timers go on inside the system box's own loop
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (HWND box = shown_dialog()) {
+            timer.stop();
+            ++seen;
+            shown = read_system_box(box);
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    timer.start();
+    platform::show_error_box("File not found");
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QCOMPARE(seen, 1);
+    QCOMPARE(shown.caption, QStringLiteral("app_tests"));
+    QCOMPARE(shown.text, QStringLiteral("File not found."));
+    QVERIFY(shown.stop_icon);
+    QCOMPARE(shown.buttons, QStringList{"OK"});
+}
+#endif
+
 void AppTest::message_dialogs_data()
 {
     QTest::addColumn<bool>("information");
@@ -143,7 +247,7 @@ void AppTest::boxes_wrap_at_half_the_screen_data()
     QTest::newRow("long sentence") << QString("many words ").repeated(40) << false;
 }
 
-// The offscreen screen is 800 pixels wide: at most 400 for the text.
+// At most half the screen's width for the text.
 void AppTest::boxes_wrap_at_half_the_screen()
 {
     QFETCH(QString, text);
@@ -156,7 +260,7 @@ void AppTest::boxes_wrap_at_half_the_screen()
             modal->close();
             return;
         }
-        box = message->geometry();
+        box = message->frameGeometry();
         if (QWidget* lines = message->findChild<QWidget*>("text")) {
             shown_text = lines->geometry();
             needed_height = lines->heightForWidth(lines->width());
@@ -165,14 +269,19 @@ void AppTest::boxes_wrap_at_half_the_screen()
         message->button(QMessageBox::Ok)->click();
     });
 
+    // 800 pixels wide offscreen, 1024 on Wine's screen
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(screen.width(), 800);
+    const int half = screen.width() / 2;
     QVERIFY(shown_text.isValid());
-    QVERIFY2(shown_text.width() <= 400, qPrintable(QString::number(shown_text.width())));
+    QVERIFY2(shown_text.width() <= half, qPrintable(QString::number(shown_text.width())));
     QVERIFY(shown_text.height() >= needed_height);  // no line cut off
     QCOMPARE(needed_height < 2 * line_height, one_line);
-    QVERIFY(box.width() < 400 + 100);
-    QVERIFY((box.center() - screen.center()).manhattanLength() <= 2);  // no frame here
+    QVERIFY(box.width() < half + 100);
+    const QPoint off = box.center() - screen.center();  // frame included
+#ifdef _WIN32
+    QEXPECT_FAIL("", "Under Wine the box stands 11 or 12 pixels above the centre: its caption is left out", Continue);
+#endif
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2 off the centre").arg(off.x()).arg(off.y())));
 }
 
 void AppTest::lines_break_at_blanks_and_between_folders_data()
@@ -243,6 +352,39 @@ void AppTest::run_guarded_shows_what_escapes()
     QCOMPARE(box.icon, QMessageBox::Critical);
 }
 
+// On Windows the text goes into the ANSI code page, 1252 under Wine in the
+// C locale; a character it lacks is refused, never replaced by a look-alike.
+void AppTest::window_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");  // empty: refused
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ASCII") << "c:\\zun95\\out.geom" << QByteArray("c:\\zun95\\out.geom") << "";
+    QTest::newRow("empty") << "" << QByteArray() << "";
+#ifdef _WIN32
+    QTest::newRow("in the code page") << QString::fromUtf8("Gr\u00fc\u00dfe") << QByteArray("Gr\xfc\xdf" "e") << "";
+    QTest::newRow("a letter with a look-alike") << QString::fromUtf8("Dvo\u0159\u00e1k.geom") << QByteArray()
+                                                << QString::fromLatin1("Cannot use Dvo?\xe1k.geom in code page 1252");
+    QTest::newRow("a full-width digit") << QString::fromUtf8("9\uff10") << QByteArray()
+                                        << "Cannot use 9? in code page 1252";
+#else
+    QTest::newRow("UTF-8") << QString::fromUtf8("Dvo\u0159\u00e1k.geom") << QByteArray("Dvo\xc5\x99\xc3\xa1k.geom") << "";
+#endif
+}
+
+void AppTest::window_text()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    try {
+        QCOMPARE(QByteArray::fromStdString(platform::from_window(text)), bytes);
+        QVERIFY(error.isEmpty());
+    } catch (const platform::Error& refused) {
+        QCOMPARE(QString::fromLocal8Bit(refused.what()), error);
+    }
+}
+
 void AppTest::cleanup()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -250,6 +392,8 @@ void AppTest::cleanup()
 
 int main(int argc, char** argv)
 {
+    // Qt's boxes, which the test drives, also where the programs show the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     platform::Application app(argc, argv);
     AppTest test;
     return QTest::qExec(&test, argc, argv);

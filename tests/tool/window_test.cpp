@@ -1,12 +1,13 @@
-// The tool window, driven headless; the build to test is named on the
-// command line: tool_window_tests frameturn|frameturnb [Qt Test options].
+// The tool window, driven through Qt (headless on Linux, on Wine's screen
+// for Windows); the build to test is named on the command line:
+// tool_window_tests frameturn|frameturnb [Qt Test options]. The runs held
+// up by a FIFO are POSIX only.
 
 #include "geometry/run/conversion_run.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "tests/support/modals.h"
 #include "tests/support/qt_options.h"
-#include "tests/support/slow_fifo.h"
 #include "tests/support/tool_form.h"
 #include "tool/progress_window.h"
 
@@ -24,17 +25,23 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <deque>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include "tests/support/slow_fifo.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 using tool::ProgressWindow;
 
@@ -178,6 +185,7 @@ const QByteArray one_bond_table_geometry =
     "   1    0.800000    0.600000    0.000000   1   0   0   0   0   0   0      1.0080\r\n"
     "   1   -0.800000    0.600000    1.000000   1   0   0   0   0   0   0      1.0080\r\n";
 
+#ifndef _WIN32
 // Counts the paint events of a widget.
 class Paints : public QObject {
 public:
@@ -190,6 +198,7 @@ public:
     }
     int count = 0;
 };
+#endif
 
 // Calls `tick` every 20 ms from the event loop the run keeps going, with the
 // progress window when one is shown.
@@ -209,12 +218,27 @@ private:
     QTimer timer_;
 };
 
+#ifdef _WIN32
+// Where POSIX holds a run with a FIFO, Windows holds its reads at a gate in
+// the system calls, as a slow medium would (ten seconds at most).
+std::atomic<bool> reads_held{false};
+
+int held_read(platform::NativeHandle handle, void* buffer, std::size_t size, std::size_t& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (reads_held && waited.elapsed() < 10000)
+        QThread::msleep(5);
+    return platform::real_system_calls().read(handle, buffer, size, done);
+}
+#else
 // A click as the window system delivers it: to the window, at the control.
 void click_through_window(QWidget* control)
 {
     QWidget* window = control->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, control->rect().center()));
 }
+#endif
 
 }  // namespace
 
@@ -239,10 +263,14 @@ private slots:
     void run_shows_the_wait_cursor();
     void errors_data();
     void errors();
+#ifdef _WIN32
+    void cancel_a_held_run();
+#else
     void native_names_keep_their_backslashes();
     void long_run_shows_progress_and_keeps_painting();
     void cancel_a_long_run_data();
     void cancel_a_long_run();
+#endif
 
 private:
     // Clicks "Save file", answers the save dialog with `output` and the
@@ -312,6 +340,9 @@ void WindowTest::window()
 
 void WindowTest::keeps_no_settings()
 {
+#ifdef _WIN32
+    QSKIP("On Windows the programs show the system's file dialogs, never Qt's, whose history would go to the registry");
+#endif
     QStringList history;
     QList<QUrl> sidebar;
     QFileDialog::ViewMode view = QFileDialog::List;
@@ -336,6 +367,7 @@ void WindowTest::keeps_no_settings()
     QCOMPARE(view, QFileDialog::Detail);
     QCOMPARE(home_contents(), QStringList({".config", ".config/QtProject.conf"}));
     QCOMPARE(read(home->filePath(".config/QtProject.conf")), planted_settings);
+
 }
 
 void WindowTest::controls_data()
@@ -587,6 +619,11 @@ void WindowTest::errors_data()
     QTest::addColumn<bool>("output_created");
     QTest::newRow("missing input") << false << "0" << "File not found." << false;
     QTest::newRow("bad angle") << true << "abc" << "'abc' is not a valid floating point value." << true;
+#ifdef _WIN32
+    // Not read as 90: nothing of the window reaches the run through a look-alike.
+    QTest::newRow("angle the code page lacks") << true << QString::fromUtf8("9\uff10")
+                                               << "Cannot use 9? in code page 1252." << false;
+#endif
 }
 
 void WindowTest::errors()
@@ -629,6 +666,38 @@ void WindowTest::errors()
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
 
+#ifdef _WIN32
+void WindowTest::cancel_a_held_run()
+{
+    const QString input = dir_->filePath("in.geom");
+    write(input, one_bond_table_geometry.repeated(20));
+    form_->Edit2->setText(input);
+    const QString output = dir_->filePath("out.geom");
+    write(output, "an old file, replaced without a question");
+    reads_held = true;
+    platform::system_calls().read = held_read;
+
+    bool cancelled = false;
+    QString amount;
+    During during([&](ProgressWindow* window) {
+        if (!window || cancelled)
+            return;
+        cancelled = true;
+        amount = window->amount->text();
+        QTest::mouseClick(window->cancel_button, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->cancel_button->isEnabled());
+        reads_held = false;  // the run stops at its next block
+    });
+    save(output);  // and no message after it
+    reads_held = false;
+    const QString problems = modals_.problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(cancelled);
+    QVERIFY2(amount.endsWith(" read"), qPrintable(amount));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"in.geom"});  // the output removed
+}
+#else
 // A full path names exactly what it says: a backslash is part of a name
 // there, typed or chosen, never a folder separator.
 void WindowTest::native_names_keep_their_backslashes()
@@ -799,6 +868,7 @@ void WindowTest::cancel_a_long_run()
         QCOMPARE(message.text, QStringLiteral("1 geometries."));
     QVERIFY(read(output).startsWith("water\r\n3\r\n"));
 }
+#endif
 
 int main(int argc, char** argv)
 {
@@ -822,6 +892,9 @@ int main(int argc, char** argv)
 
     // Started with Qt's own options, which must change nothing.
     testing_support::CommandLineWithQtOptions command_line(argv[0]);
+    // Qt's own file dialogs and boxes, which the test drives, also where
+    // the programs show the system's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     platform::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowTest test;
