@@ -96,13 +96,18 @@ private:
     static constexpr std::size_t text_per_chunk = 64 * 1024;
 
     enum class Kind : std::uint8_t { text, line_end, count, turn, atom, query };
+    // As small as the atom lets it be: a queue of them crosses between the
+    // threads' caches.
     struct Op {
         Kind kind;
-        Query query;                // query
-        std::int32_t count;         // count: the atoms; query: the geometry counter
-        std::uint32_t text_length;  // text: its bytes, in the chunk's text
-        AtomRecord atom;            // atom
+        Query query;  // query
+        union {
+            std::int32_t count;         // count: the atoms; query: the geometry counter
+            std::uint32_t text_length;  // text: its bytes, in the chunk's text
+        };
+        AtomRecord atom;  // atom
     };
+    static_assert(sizeof(Op) == 8 + sizeof(AtomRecord));
     struct Chunk {
         std::vector<Op> ops;
         std::string text;
