@@ -218,7 +218,10 @@ void MessageBox::showEvent(QShowEvent* event)
     }
     QMessageBox::showEvent(event);
     fit();
-    centre(expected_frame(owner()));
+    // Windows knows a window's frame as soon as the window exists; an X11
+    // window manager has not framed it yet.
+    const QMargins own = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    centre(own.isNull() ? expected_frame(owner()) : own);
 }
 
 bool MessageBox::event(QEvent* event)

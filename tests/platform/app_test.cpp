@@ -278,9 +278,6 @@ void AppTest::boxes_wrap_at_half_the_screen()
     QCOMPARE(needed_height < 2 * line_height, one_line);
     QVERIFY(box.width() < half + 100);
     const QPoint off = box.center() - screen.center();  // frame included
-#ifdef _WIN32
-    QEXPECT_FAIL("", "Under Wine the box stands 11 or 12 pixels above the centre: its caption is left out", Continue);
-#endif
     QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2 off the centre").arg(off.x()).arg(off.y())));
 }
 
