@@ -205,12 +205,19 @@ protected:
 
 TEST_F(SecondThread, IsNotNeededWhenNoProcessIsLeft)
 {
-    // Root is not bound by the limit: the run is an ordinary user's then.
-    const std::string user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    // Root is not bound by the limit: the run is an ordinary user's then,
+    // of a copy of the program in the open folder, since that user may not
+    // reach the build (a checkout in root's home).
+    std::string user, program = "$CLI";
+    if (::geteuid() == 0) {
+        user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        program = "./frameturn-cli";
+        std::filesystem::copy_file(cli_test::cli, folder / "frameturn-cli");
+    }
     std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
     // The leak sanitizer's check at the exit needs a thread of its own.
-    Outcome o = bash(folder.path(), "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 " + user
-                                        + "prlimit --nproc=1 $CLI --axis z --angle 30 in.geom out.geom");
+    Outcome o = bash(folder.path(), "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 " + user + "prlimit --nproc=1 "
+                                        + program + " --axis z --angle 30 in.geom out.geom");
     EXPECT_EQ(o.status, 0) << o.out;
     EXPECT_EQ(o.out, "12 geometries.\n");
     EXPECT_EQ(read_file(out), expected);
