@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace geometry {
@@ -180,6 +181,23 @@ TEST(ScaleByPowerOfTen, OverflowAndTheLimitOf5120)
         const Scaled scaled = scale_by_power_of_ten(row.value, row.exponent);
         EXPECT_EQ(scaled.value, row.expected) << row.value << " e" << row.exponent;
         EXPECT_EQ(scaled.overflow, row.overflow) << row.value << " e" << row.exponent;
+    }
+}
+
+// The inline route for the scales of nearly every real gives what the three
+// steps give, overflow included.
+TEST(ScaleByPowerOfTen, TheSmallRouteIsTheThreeSteps)
+{
+    using limits = std::numeric_limits<long double>;
+    const long double values[] = {0, 1, 7, 15, 123456789, 9007199254740993.0L, 18446744073709551615.0L,
+                                  limits::denorm_min(), limits::min(), limits::max(), 1e4931L};
+    for (long double value : values) {
+        for (std::int32_t exponent = -31; exponent <= 31; ++exponent) {
+            const Scaled fast = scale_by_small_power_of_ten(value, exponent);
+            const Scaled steps = scale_by_power_of_ten(value, exponent);
+            EXPECT_EQ(std::memcmp(&fast.value, &steps.value, 10), 0) << value << " e" << exponent;
+            EXPECT_EQ(fast.overflow, steps.overflow) << value << " e" << exponent;
+        }
     }
 }
 

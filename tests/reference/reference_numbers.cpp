@@ -14,33 +14,9 @@ namespace reference {
 using geometry::FieldText;
 using geometry::max_decimals;
 using geometry::powers_of_ten_1;
-using geometry::powers_of_ten_32;
-using geometry::powers_of_ten_512;
 using geometry::RealParse;
+using geometry::scale_by_power_of_ten;
 using geometry::Scaled;
-
-// ---- powers of ten
-
-Scaled scale_by_power_of_ten(long double value, std::int64_t exponent)
-{
-    const bool up = exponent > 0;
-    const std::uint64_t k = up ? static_cast<std::uint64_t>(exponent)
-                               : 0 - static_cast<std::uint64_t>(exponent);
-    if (k >= 5120)
-        return {up ? HUGE_VALL : 0.0L, false};
-
-    const long double steps[3] = {powers_of_ten_1[k % 32], powers_of_ten_32[(k / 32) % 16],
-                                  powers_of_ten_512[k / 512]};
-    // A step by 10^0 = 1 is exact and changes nothing, so it is skipped:
-    // most reals of a geometry file need only the first step.
-    for (long double power : steps) {
-        if (power != 1.0L)
-            value = up ? value * power : value / power;
-    }
-    // Only a product of finite values can reach infinity here, and every
-    // later step keeps it.
-    return {value, std::isinf(value)};
-}
 
 // ---- reading reals
 

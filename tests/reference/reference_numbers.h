@@ -6,8 +6,10 @@
 // tests/geometry/numbers_against_reference_test.cpp and fuzz/numbers_fuzz.cpp).
 // Never make them faster.
 //
-// Reading an integer has no copy here: geometry::parse_integer is still
-// these plain steps, and the one-pass integer readers are held to it.
+// Reading an integer and scaling by a power of ten have no copy here:
+// geometry::parse_integer and geometry::scale_by_power_of_ten are still
+// these plain steps, and their fast routes (the one-pass integer readers,
+// scale_by_small_power_of_ten) are held to them.
 
 #include "geometry/numbers/field_text.h"
 #include "geometry/numbers/integer_field.h"
@@ -19,7 +21,6 @@
 
 namespace reference {
 
-geometry::Scaled scale_by_power_of_ten(long double value, std::int64_t exponent);
 geometry::RealParse parse_real(std::string_view token);
 geometry::FieldText format_real(double value, int width, int decimals);
 geometry::FieldText format_integer(std::int32_t value, int width);
