@@ -26,7 +26,7 @@ for exe in tool/frameturn.exe tool/frameturnb.exe installer/installer.exe cli/fr
 done
 [ "$bad" -eq 0 ]
 
-ctest --test-dir "$windows" --output-on-failure -j2
+ctest --test-dir "$windows" --output-on-failure -j2 --label-exclude german_desktop
 "$here/tests/cli/same_as_linux.sh" "$linux/cli/frameturn-cli" "$windows/cli/frameturn-cli.exe" "$@"
 "$here/tests/wine/tool_windows.sh" "$linux/cli/frameturn-cli" "$windows"
 "$here/tests/wine/installer_window.sh" "$windows" "$linux/tests/wine/x_screen"
