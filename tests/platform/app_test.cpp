@@ -4,6 +4,7 @@
 #include "platform/window_text.h"
 #include "tests/support/modals.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
@@ -307,6 +308,8 @@ void AppTest::lines_break_at_blanks_and_between_folders()
     QFETCH(QStringList, lines);
     QFont font(QStringLiteral("DejaVu Sans Mono"));  // the name row counts characters
     font.setPixelSize(12);
+    // Without it a proportional font stands in, and the rows break elsewhere.
+    QVERIFY2(QFontInfo(font).fixedPitch(), "no fixed-pitch DejaVu Sans Mono (fonts-dejavu-core)");
     const QFontMetricsF metrics(font);
     const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(widest)));
     const QStringList wrapped = platform::wrap_lines(text, font, width);
