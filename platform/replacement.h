@@ -76,7 +76,7 @@ private:
     // Makes temporary_ beside the target: 0, code::already_exists when the
     // name is taken, or another code. From then on an interruption removes it.
     int create_temporary(File& file);
-    void forget_on_interruption(const NativeName& name) noexcept;  // of temporary_
+    void forget_on_interruption(const NativeName& name) noexcept;  // no longer removed then
     // Calls on names in the folder: 0 or a Windows code.
     int replaceable() noexcept;  // what stands at the target may be replaced
     void release_old() noexcept;  // the old file is not held while it is renamed
@@ -88,7 +88,7 @@ private:
     std::string shown(const NativeName& name) const;  // a name in the folder, for a message
     static constexpr int no_exchange = -1;
 
-    // Puts temporary_ in the target's place, or removes it.
+    // Puts temporary_ in the target's place; on failure it is still there.
     int move_into_place() noexcept;
     // swap() gives the new file the name, keeping an old one at aside_ (on
     // failure the old file keeps its name and the new one goes); then
@@ -113,7 +113,7 @@ private:
     NativeName target_;     // a name in that folder
     NativeName temporary_;  // the new file's name there; "" when none
     NativeName aside_;      // the old file's name once swapped
-    std::string shown_folder_;  // the folder as the user names it, for messages
+    std::string shown_folder_;  // on POSIX the folder as the user names it, for messages
     File held_;             // the file replaced, when there is one
     bool replacing_ = false;  // an old file stands at the target
     Undo undo_ = Undo::nothing;

@@ -118,8 +118,8 @@ TEST_P(Endings, AClosedPipeEndsByItsSignal)
 }
 
 // At the last step both files take their names together. A signal that
-// comes meanwhile is acted on once they have; a rename that fails puts the
-// picture back.
+// comes meanwhile is acted on once they have; the output's rename that
+// fails keeps both old files.
 TEST_P(Endings, TheOutputAndItsPictureTakeTheirNamesTogether)
 {
     const std::string expected = converted(sample);
