@@ -6,6 +6,7 @@
 #include "platform/cores.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/left_behind.h"
 #include "platform/terminal.h"
 
 #include <clocale>
@@ -79,12 +80,21 @@ bool shows_progress(const cli::CommandLine& line)
         && !(writes_to(line, 1) && platform::is_terminal(stdout));
 }
 
+// A file the last step had to leave beside the output or the picture, old
+// contents or new, is named whatever the status: nothing else would tell.
+void say_what_is_left_behind()
+{
+    for (const platform::LeftBehind& left : platform::take_left_behind())
+        std::fprintf(stderr, "frameturn-cli: %s: %s\n", left.path.c_str(), left.message.c_str());
+}
+
 // An exit status of 1 always comes with a line that says why.
 int failed(const std::string& message, std::optional<cli::ProgressLine>& progress)
 {
     if (progress)
         progress->clear();
     std::fprintf(stderr, "%s\n", platform::with_full_stop(message.empty() ? "Unknown error" : message).c_str());
+    say_what_is_left_behind();
     return 1;
 }
 
@@ -124,6 +134,7 @@ int main(int argc, char** argv)
         const geometry::RunResult result = cli::run_with_picture(line.inputs, options, line.picture);
         if (progress)
             progress->clear();
+        say_what_is_left_behind();
         if (result.onto_the_axis)
             std::fputs("frameturn-cli: warning: the angle is 2^63 radians or more, where its sine and cosine are "
                        "taken as 0: every atom lands on the axis\n", stderr);

@@ -122,7 +122,9 @@ void TextFile::close(platform::Replacement* companion)
         if (failure == 0)
             failure = first_failure_.code;
         if (failure == 0)
-            failure = companion ? platform::Replacement::finish_together(*companion, replacement_)
+            // This file first: a kill between the two renames leaves it new,
+            // the one the user asked for, beside its companion's old file.
+            failure = companion ? platform::Replacement::finish_together(replacement_, *companion)
                                 : replacement_.finish();
         if (companion)
             companion->cancel();

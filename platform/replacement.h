@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -46,12 +47,16 @@ public:
     int finish();
 
     // finish() for two files as one: both new files take their names, or
-    // neither does and both old ones stay (`first` is put back when `second`
-    // fails). Interruptions are held meanwhile, so that one is acted on only
-    // when both names hold their old files or both their new ones, with no
-    // new file left beside them. Where the system cannot exchange two names
-    // (Windows, a file system without RENAME_EXCHANGE) the old contents of
-    // `first` are gone when `second` fails. Either may be written directly.
+    // neither does and both old ones stay. `first` takes its name first,
+    // its old file kept aside under a temporary name (exchanged with the
+    // new one, or where the system cannot exchange two names, given a
+    // second name, or moved there, before the new one takes its place);
+    // then `second` takes its own; then the old `first` goes, or is put
+    // back when `second` fails. What cannot be put back or removed stays
+    // under its name and is noted (platform/left_behind.h). Interruptions
+    // are held meanwhile, so that one is acted on only when both names
+    // hold their old files or both their new ones. Either may be written
+    // directly.
     static int finish_together(Replacement& first, Replacement& second) noexcept;
 
     // Whether `a` and `b`, replaced, would write one file: one file by any
@@ -71,27 +76,35 @@ private:
     // Makes temporary_ beside the target: 0, code::already_exists when the
     // name is taken, or another code. From then on an interruption removes it.
     int create_temporary(File& file);
-    // Puts temporary_ in the target's place, or removes it.
+    void forget_on_interruption(const NativeName& name) noexcept;  // no longer removed then
+    // Calls on names in the folder: 0 or a Windows code.
+    int replaceable() noexcept;  // what stands at the target may be replaced
+    void release_old() noexcept;  // the old file is not held while it is renamed
+    int rename_over(const NativeName& from, const NativeName& to) noexcept;
+    int exchange(const NativeName& a, const NativeName& b) noexcept;  // or no_exchange
+    int link(const NativeName& existing, const NativeName& name) noexcept;  // already_exists
+    int make_empty(const NativeName& name) noexcept;  // already_exists
+    int remove_name(const NativeName& name) noexcept;
+    std::string shown(const NativeName& name) const;  // a name in the folder, for a message
+    static constexpr int no_exchange = -1;
+
+    // Puts temporary_ in the target's place; on failure it is still there.
     int move_into_place() noexcept;
-    void remove_temporary() noexcept;
-    // In two steps: swap() gives the new file the name and keeps the old one
-    // aside under the new file's name (on failure it changes nothing and
-    // removes the new file); then keep_new() removes the old one, or
-    // keep_old() puts it back and removes the new one.
-    int swap();
+    // swap() gives the new file the name, keeping an old one at aside_ (on
+    // failure the old file keeps its name and the new one goes); then
+    // keep_new() removes the old one, or keep_old() puts it back.
+    int swap() noexcept;
+    int move_aside_and_in() noexcept;
+    int link_to_target(const NativeName& name) noexcept;
     void keep_new() noexcept;
     void keep_old() noexcept;
-    // What swap() can undo.
+    int new_name(NativeName& name, int (Replacement::*make)(const NativeName&) noexcept) noexcept;
+    void note(const NativeName& name, const char* holds, const char* because, int code) const noexcept;
     enum class Undo {
-        nothing,        // not swapped, or the old file is gone
-        swap_back,      // the old file lies at temporary_
+        nothing,        // not swapped
+        put_back,       // the old file lies at aside_
         remove_target,  // there was no old file
     };
-    // Puts temporary_ in the target's place, keeping an old file at
-    // temporary_ where the system can; on failure removes temporary_.
-    int exchange_into_place(Undo& undo) noexcept;
-    void swap_back() noexcept;  // then the new file lies at temporary_
-    void remove_target() noexcept;
 
     // The folder that both names are in: on POSIX a handle, on Windows a
     // path with its final separator ("" for the current folder).
@@ -99,7 +112,10 @@ private:
     NativeName folder_name_;
     NativeName target_;     // a name in that folder
     NativeName temporary_;  // the new file's name there; "" when none
+    NativeName aside_;      // the old file's name once swapped
+    std::string shown_folder_;  // on POSIX the folder as the user names it, for messages
     File held_;             // the file replaced, when there is one
+    bool replacing_ = false;  // an old file stands at the target
     Undo undo_ = Undo::nothing;
 };
 

@@ -78,6 +78,7 @@ int Replacement::examine(std::string_view path, File& direct)
     target_ = target.substr(slash == std::string::npos ? 0 : slash + 1);
     if (target_.empty())
         return code::path_not_found;
+    shown_folder_ = target.substr(0, target.size() - target_.size());
     // Both names are taken relative to the folder, so that the new one's
     // longer name never makes a path too long.
     const int folder = ::open(posix::parent_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -92,6 +93,7 @@ int Replacement::examine(std::string_view path, File& direct)
         if (int code = posix::open_shared(target, Access::write, posix::Opening::hold, Fifo::at_once, held))
             return code;
         held_ = File(held);
+        replacing_ = true;
     }
     return 0;
 }
@@ -130,60 +132,49 @@ int Replacement::create_temporary(File& file)
     return 0;
 }
 
-int Replacement::move_into_place() noexcept
-{
-    InterruptionsHeld held;
-    const int folder = folder_.native_handle();
-    int code = replaceable(folder, target_);
-    if (code == 0 && ::renameat(folder, temporary_.c_str(), folder, target_.c_str()) != 0)
-        code = windows_code(errno);
-    if (code != 0)
-        ::unlinkat(folder, temporary_.c_str(), 0);
-    keep_on_interruption(temporary_.c_str());
-    return code;
-}
+void Replacement::forget_on_interruption(const NativeName& name) noexcept { keep_on_interruption(name.c_str()); }
 
-int Replacement::exchange_into_place(Undo& undo) noexcept
-{
-    InterruptionsHeld held;
-    const int folder = folder_.native_handle();
-    const char* from = temporary_.c_str();
-    const char* to = target_.c_str();
-    const auto exchange = [&] {
-        if (!held_.is_open()) {
-            if (::renameat(folder, from, folder, to) != 0)
-                return windows_code(errno);
-            undo = Undo::remove_target;
-            return 0;
-        }
-        if (::renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
-            undo = Undo::swap_back;
-            return 0;
-        }
-        if (errno != EINVAL && errno != ENOSYS)
-            return windows_code(errno);
-        // No exchange here: the old file goes.
-        return ::renameat(folder, from, folder, to) == 0 ? 0 : windows_code(errno);
-    };
-    undo = Undo::nothing;
-    int code = replaceable(folder, target_);
-    if (code == 0)
-        code = exchange();
-    if (code != 0)
-        ::unlinkat(folder, from, 0);
-    // Whatever lies at the new file's name now is no longer ours to remove
-    // on an interruption.
-    keep_on_interruption(from);
-    return code;
-}
+int Replacement::replaceable() noexcept { return platform::replaceable(folder_.native_handle(), target_); }
 
-void Replacement::swap_back() noexcept
+void Replacement::release_old() noexcept {}  // a rename takes no heed of it
+
+int Replacement::rename_over(const NativeName& from, const NativeName& to) noexcept
 {
     const int folder = folder_.native_handle();
-    ::renameat2(folder, temporary_.c_str(), folder, target_.c_str(), RENAME_EXCHANGE);
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : windows_code(errno);
 }
 
-void Replacement::remove_target() noexcept { ::unlinkat(folder_.native_handle(), target_.c_str(), 0); }
+int Replacement::exchange(const NativeName& a, const NativeName& b) noexcept
+{
+    const int folder = folder_.native_handle();
+    if (::renameat2(folder, a.c_str(), folder, b.c_str(), RENAME_EXCHANGE) == 0)
+        return 0;
+    return errno == EINVAL || errno == ENOSYS ? no_exchange : windows_code(errno);
+}
+
+int Replacement::link(const NativeName& existing, const NativeName& name) noexcept
+{
+    const int folder = folder_.native_handle();
+    if (::linkat(folder, existing.c_str(), folder, name.c_str(), 0) == 0)
+        return 0;
+    return errno == EEXIST ? code::already_exists : windows_code(errno);
+}
+
+int Replacement::make_empty(const NativeName& name) noexcept
+{
+    const int fd = ::openat(folder_.native_handle(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? code::already_exists : windows_code(errno);
+    ::close(fd);
+    return 0;
+}
+
+int Replacement::remove_name(const NativeName& name) noexcept
+{
+    return ::unlinkat(folder_.native_handle(), name.c_str(), 0) == 0 ? 0 : windows_code(errno);
+}
+
+std::string Replacement::shown(const NativeName& name) const { return shown_folder_ + name; }
 
 bool Replacement::one_file(std::string_view a, std::string_view b)
 {
@@ -198,13 +189,6 @@ bool Replacement::one_file(std::string_view a, std::string_view b)
     return base(first) == base(second) && ::stat(posix::parent_of(first).c_str(), &st_a) == 0
         && ::stat(posix::parent_of(second).c_str(), &st_b) == 0 && st_a.st_dev == st_b.st_dev
         && st_a.st_ino == st_b.st_ino;
-}
-
-void Replacement::remove_temporary() noexcept
-{
-    InterruptionsHeld held;
-    ::unlinkat(folder_.native_handle(), temporary_.c_str(), 0);
-    keep_on_interruption(temporary_.c_str());
 }
 
 }  // namespace platform

@@ -75,6 +75,7 @@ int Replacement::examine(std::string_view path, File& direct)
         return code::sharing_violation;
     } else {
         held_ = File(held);
+        replacing_ = true;
         target = final_name(held, target);
     }
     const std::size_t separator = target.find_last_of(L"\\/:");
@@ -108,32 +109,82 @@ int Replacement::create_temporary(File& file)
     return 0;
 }
 
-int Replacement::move_into_place() noexcept
+void Replacement::forget_on_interruption(const NativeName& name) noexcept
 {
-    held_.close();  // the old file cannot be replaced while we hold it
-    InterruptionsHeld held;
-    const std::wstring name = folder_name_ + temporary_;
-    int code = 0;
-    if (!::MoveFileExW(name.c_str(), (folder_name_ + target_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        code = last_error();
-        ::DeleteFileW(name.c_str());
+    try {
+        keep_on_interruption(folder_name_ + name);
+    } catch (...) {
     }
-    keep_on_interruption(name);
-    return code;
 }
 
-// Windows exchanges no names: the old file goes at once.
-int Replacement::exchange_into_place(Undo& undo) noexcept
+int Replacement::replaceable() noexcept { return 0; }  // MoveFileExW replaces no folder
+
+void Replacement::release_old() noexcept
 {
-    const bool replacing = held_.is_open();
-    const int code = move_into_place();
-    undo = code != 0 ? Undo::nothing : replacing ? Undo::nothing : Undo::remove_target;
-    return code;
+    held_.close();  // the old file cannot be renamed or linked while we hold it
 }
 
-void Replacement::swap_back() noexcept {}
+int Replacement::rename_over(const NativeName& from, const NativeName& to) noexcept
+{
+    try {
+        if (::MoveFileExW((folder_name_ + from).c_str(), (folder_name_ + to).c_str(), MOVEFILE_REPLACE_EXISTING))
+            return 0;
+        return last_error();
+    } catch (...) {
+        return code::io_device;
+    }
+}
 
-void Replacement::remove_target() noexcept { ::DeleteFileW((folder_name_ + target_).c_str()); }
+// Windows exchanges no names.
+int Replacement::exchange(const NativeName&, const NativeName&) noexcept { return no_exchange; }
+
+int Replacement::link(const NativeName& existing, const NativeName& name) noexcept
+{
+    try {
+        if (::CreateHardLinkW((folder_name_ + name).c_str(), (folder_name_ + existing).c_str(), nullptr))
+            return 0;
+        const int code = last_error();
+        return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? code::already_exists : code;
+    } catch (...) {
+        return code::io_device;
+    }
+}
+
+int Replacement::make_empty(const NativeName& name) noexcept
+{
+    try {
+        HANDLE handle = ::CreateFileW((folder_name_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const int code = last_error();
+            return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? code::already_exists : code;
+        }
+        ::CloseHandle(handle);
+        return 0;
+    } catch (...) {
+        return code::io_device;
+    }
+}
+
+int Replacement::remove_name(const NativeName& name) noexcept
+{
+    try {
+        return ::DeleteFileW((folder_name_ + name).c_str()) ? 0 : last_error();
+    } catch (...) {
+        return code::io_device;
+    }
+}
+
+// Without the prefix of a final name: "\\?\C:\out\.out.geom.Xq3vZk" -> "C:\out\.out.geom.Xq3vZk".
+std::string Replacement::shown(const NativeName& name) const
+{
+    std::wstring path = folder_name_ + name;
+    if (path.starts_with(L"\\\\?\\UNC\\"))
+        path.replace(0, 8, L"\\\\");
+    else if (path.starts_with(L"\\\\?\\"))
+        path.erase(0, 4);
+    return from_wide(path);
+}
 
 bool Replacement::one_file(std::string_view a, std::string_view b)
 {
@@ -148,14 +199,6 @@ bool Replacement::one_file(std::string_view a, std::string_view b)
     const std::wstring first = full(a);
     const std::wstring second = full(b);
     return !first.empty() && ::CompareStringOrdinal(first.c_str(), -1, second.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
-void Replacement::remove_temporary() noexcept
-{
-    InterruptionsHeld held;
-    const std::wstring name = folder_name_ + temporary_;
-    ::DeleteFileW(name.c_str());
-    keep_on_interruption(name);
 }
 
 }  // namespace platform

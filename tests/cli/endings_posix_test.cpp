@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -52,11 +53,15 @@ protected:
     // The program for a bash script, on one core or where it likes.
     std::string program() const { return GetParam() == Cores::one ? "taskset -c 0 $CLI" : "$CLI"; }
 
-    void expect_both_old(const std::string& context)
+    // Both old, with no name left beside them apart from `left`.
+    void expect_both_old(const std::string& context, std::vector<std::string> left = {})
     {
         EXPECT_EQ(read_file(out), "old output") << context;
         EXPECT_EQ(read_file(picture), "old picture") << context;
-        EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom", "turn.svg"})) << context;
+        for (const char* name : {"in.geom", "out.geom", "turn.svg"})
+            left.push_back(name);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(entries(), left) << context;
     }
 
     std::string picture = folder / "turn.svg";
@@ -113,8 +118,8 @@ TEST_P(Endings, AClosedPipeEndsByItsSignal)
 }
 
 // At the last step both files take their names together. A signal that
-// comes meanwhile is acted on once they have; a rename that fails puts the
-// picture back.
+// comes meanwhile is acted on once they have; the output's rename that
+// fails keeps both old files.
 TEST_P(Endings, TheOutputAndItsPictureTakeTheirNamesTogether)
 {
     const std::string expected = converted(sample);
@@ -144,6 +149,118 @@ TEST_P(Endings, TheOutputAndItsPictureTakeTheirNamesTogether)
             expect_both_old(c.shim);
         }
     }
+}
+
+// Two failures in a row, where the system exchanges two names and where it
+// cannot: the output takes its name first, and its old file stays under a
+// name of its own until the picture has taken its name too. Whatever
+// cannot be put back or removed stays there, named on the standard error,
+// even when the pair is whole (status 0).
+TEST_P(Endings, TheOldOutputOutlivesEveryFailureOfTheLastStep)
+{
+    const std::string new_output = converted(sample);
+    enum Left { both_old, both_new, output_new, output_gone };
+    struct Case {
+        const char* shim;
+        const char* result;  // a name left is shown as .out.geom.??????
+        Left left;
+        bool old_output_aside;
+        bool new_output_aside = false;
+    } cases[] = {
+        {"RENAME_FAILS='turn.svg out.geom:2'",
+         "I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
+         "failed: I/O error 1117\nstatus 1\n",
+         output_new, true},
+        {"NO_EXCHANGE=1 RENAME_FAILS=turn.svg", "I/O error 1117.\nstatus 1\n", both_old, false},
+        {"NO_EXCHANGE=1 RENAME_FAILS='turn.svg out.geom:2'",
+         "I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
+         "failed: I/O error 1117\nstatus 1\n",
+         output_new, true},
+        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=turn.svg", "I/O error 1117.\nstatus 1\n", both_old, false},
+        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=out.geom:1", "I/O error 1117.\nstatus 1\n", both_old, false},
+        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=out.geom",
+         "I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
+         "failed: I/O error 1117\nstatus 1\n",
+         output_gone, true},
+        {"NO_EXCHANGE=1 RENAME_FAILS=out.geom:1 UNLINK_FAILS=.out.geom.",
+         "I/O error 1117.\nframeturn-cli: .out.geom.??????: is a second name of out.geom, left because removing it "
+         "failed: I/O error 1117\nframeturn-cli: .out.geom.??????: holds the new out.geom, left because removing "
+         "it failed: I/O error 1117\nstatus 1\n",
+         both_old, true, true},
+        {"UNLINK_FAILS=.out.geom.",
+         "frameturn-cli: .out.geom.??????: holds the old out.geom, left because removing it failed: I/O error "
+         "1117\n12 geometries.\nstatus 0\n",
+         both_new, true},
+        {"NO_EXCHANGE=1 UNLINK_FAILS=.out.geom.",
+         "frameturn-cli: .out.geom.??????: holds the old out.geom, left because removing it failed: I/O error "
+         "1117\n12 geometries.\nstatus 0\n",
+         both_new, true},
+    };
+    for (const Case& c : cases) {
+        Outcome o = bash(folder.path(), std::string("ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 ") + c.shim
+                                            + " LD_PRELOAD=" RENAME_SHIM " " + program()
+                                            + " --picture=turn.svg --axis z --angle 30 in.geom out.geom; "
+                                              "echo status $?");
+        std::vector<std::string> aside;
+        for (const std::string& name : entries())
+            if (name.starts_with(".out.geom."))
+                aside.push_back(name);
+        for (const std::string& name : aside) {
+            for (std::size_t at = o.out.find(name); at != std::string::npos; at = o.out.find(name))
+                o.out.replace(at, name.size(), ".out.geom.??????");
+        }
+        EXPECT_EQ(o.out, c.result) << c.shim;
+        std::vector<std::string> contents, expected;
+        for (const std::string& name : aside)
+            contents.push_back(read_file(folder / name));
+        if (c.old_output_aside)
+            expected.push_back("old output");
+        if (c.new_output_aside)
+            expected.push_back(new_output);
+        std::sort(contents.begin(), contents.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(contents, expected) << c.shim;
+        switch (c.left) {
+        case both_old: expect_both_old(c.shim + std::string(" (apart from the name left)"), aside); break;
+        case both_new:
+            EXPECT_EQ(read_file(out), new_output) << c.shim;
+            EXPECT_NE(read_file(picture).find("<svg"), std::string::npos) << c.shim;
+            break;
+        case output_new:
+            EXPECT_EQ(read_file(out), new_output) << c.shim;
+            EXPECT_EQ(read_file(picture), "old picture") << c.shim;
+            break;
+        case output_gone:
+            EXPECT_FALSE(std::filesystem::exists(out)) << c.shim;
+            EXPECT_EQ(read_file(picture), "old picture") << c.shim;
+            break;
+        }
+        for (const std::string& name : aside)
+            std::filesystem::remove(folder / name);
+        EXPECT_EQ(entries().size(), c.left == output_gone ? 2u : 3u) << c.shim;
+        write_file(out, "old output");
+        write_file(picture, "old picture");
+    }
+}
+
+// A kill between the two renames, which no program can prevent, leaves the
+// output new and the picture old, neither file's contents lost: the old
+// output and the new picture lie under their temporary names.
+TEST_P(Endings, AKillBetweenTheTwoRenamesLeavesTheOutputNew)
+{
+    Outcome o = bash(folder.path(), "{ ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0 RENAME_SIGNAL=9 "
+                                    "RENAME_SIGNAL_AT=turn.svg LD_PRELOAD=" RENAME_SHIM " " + program()
+                                        + " --picture=turn.svg --axis z --angle 30 in.geom out.geom; "
+                                          "echo status $?; } 2>/dev/null");
+    EXPECT_EQ(o.out, "status 137\n");
+    EXPECT_EQ(read_file(out), converted(sample));
+    EXPECT_EQ(read_file(picture), "old picture");
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 5u);
+    ASSERT_TRUE(names[0].starts_with(".out.geom.")) << names[0];
+    ASSERT_TRUE(names[1].starts_with(".turn.svg.")) << names[1];
+    EXPECT_EQ(read_file(folder / names[0]), "old output");
+    EXPECT_NE(read_file(folder / names[1]).find("<svg"), std::string::npos);
 }
 
 // Whatever is not a regular file where the output or the picture stood at
