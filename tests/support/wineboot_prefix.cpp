@@ -116,11 +116,12 @@ std::vector<pid_t> end_everything_in(const fs::path& prefix)
         if (server != left.end()) {
             if (!ended_within({*server}, std::chrono::seconds(10)))
                 ::kill(*server, SIGKILL);
+            ended_within(left, std::chrono::seconds(2));  // its clients go with it
         } else {
             for (pid_t pid : left)
                 ::kill(pid, SIGKILL);
+            ended_within(left, std::chrono::seconds(10));
         }
-        ended_within(left, std::chrono::seconds(10));
     }
     return wine_processes_in(prefix);
 }
