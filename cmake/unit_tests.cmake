@@ -20,5 +20,10 @@ function(add_unit_tests name)
     add_test(NAME ${name} COMMAND ${name})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    # Each test in a process of its own above; here all in one, in an order
+    # of its own each run (the seed is printed), so that a test that leaves
+    # the process changed for the next one fails.
+    add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${name}.whole_shuffled PROPERTIES LABELS whole_shuffled)
   endif()
 endfunction()

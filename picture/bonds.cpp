@@ -124,17 +124,22 @@ constexpr std::array<Cell, 27> neighbourhood = [] {
 }();
 
 // Atom i's nearest partners under the distance rule.
-Nearest nearest_partners(std::span<const BondAtom> atoms, const CellGrid& grid, std::size_t i)
+Nearest nearest_partners(std::span<const BondAtom> atoms, const CellGrid& grid, std::size_t i,
+                         BondSearchWork& work)
 {
     const double shortest2 = shortest_bond * shortest_bond;
     const BondAtom& a = atoms[i];
     const Cell& home = grid.cell_of(i);
     Nearest nearest;
     std::size_t examined = 0;
+    const auto counted = [&] {
+        work.pairs_examined += examined;
+        return nearest;
+    };
     for (const Cell& offset : neighbourhood) {
         for (const std::uint32_t j : grid.atoms_in({home.x + offset.x, home.y + offset.y, home.z + offset.z})) {
             if (examined == examined_per_atom)
-                return nearest;
+                return counted();
             if (j == i)
                 continue;
             ++examined;
@@ -149,17 +154,17 @@ Nearest nearest_partners(std::span<const BondAtom> atoms, const CellGrid& grid, 
                 nearest.offer(d2, j);
         }
     }
-    return nearest;
+    return counted();
 }
 
 // Each atom's nearest partners, as bonds proposed.
-std::vector<Candidate> proposals(std::span<const BondAtom> atoms, const CellGrid& grid)
+std::vector<Candidate> proposals(std::span<const BondAtom> atoms, const CellGrid& grid, BondSearchWork& work)
 {
     std::vector<Candidate> candidates;
     candidates.reserve(atoms.size() * 4);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const auto self = static_cast<std::uint32_t>(i);
-        const Nearest nearest = nearest_partners(atoms, grid, i);
+        const Nearest nearest = nearest_partners(atoms, grid, i, work);
         for (const Proposal& p : nearest.kept())
             candidates.push_back({p.distance2, {std::min(self, p.partner), std::max(self, p.partner)}});
     }
@@ -193,8 +198,11 @@ std::vector<Bond> accepted(std::vector<Candidate> candidates, std::size_t atom_c
 
 }  // namespace
 
-std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
+std::vector<Bond> find_bonds(std::span<const BondAtom> atoms, BondSearchWork* work)
 {
+    BondSearchWork unseen;
+    if (!work)
+        work = &unseen;
     double largest = 0;
     for (const BondAtom& a : atoms)
         largest = std::max(largest, a.covalent_radius);
@@ -204,7 +212,7 @@ std::vector<Bond> find_bonds(std::span<const BondAtom> atoms)
     // coordinate / cell_size: partners lie in neighbouring cells while the
     // coordinates stay within 2^40 cells of the origin.
     const double cell_size = 2 * bond_tolerance * largest * (1 + 0x1p-10);
-    std::vector<Bond> bonds = accepted(proposals(atoms, CellGrid(atoms, cell_size)), atoms.size());
+    std::vector<Bond> bonds = accepted(proposals(atoms, CellGrid(atoms, cell_size), *work), atoms.size());
     std::sort(bonds.begin(), bonds.end(), [](const Bond& a, const Bond& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });

@@ -36,7 +36,12 @@ struct Bond {
     friend bool operator==(const Bond&, const Bond&) = default;
 };
 
+// How much a search did: the pairs whose distance it looked at.
+struct BondSearchWork {
+    std::size_t pairs_examined = 0;
+};
+
 // Sorted by first, then second.
-std::vector<Bond> find_bonds(std::span<const BondAtom> atoms);
+std::vector<Bond> find_bonds(std::span<const BondAtom> atoms, BondSearchWork* work = nullptr);
 
 }  // namespace picture

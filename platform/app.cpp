@@ -1,5 +1,6 @@
 #include "platform/app.h"
 
+#include "platform/display.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/native_dialogs.h"
@@ -12,7 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <new>
 
 namespace platform {
@@ -33,6 +37,19 @@ int& program_name_only(int argc, char** argv)
     name_only[0] = argc > 0 ? argv[0] : nullptr;
     name_only_count = name_only[0] ? 1 : 0;
     return name_only_count;
+}
+
+// Qt would abort, advising to reinstall the program: one line that says
+// what is missing instead, before Qt starts.
+int& with_a_display(int& argc)
+{
+    if (no_display()) {
+        const std::string_view path = name_only[0] ? name_only[0] : "frameturn";
+        const std::string_view name = path.substr(path.find_last_of('/') + 1);
+        std::fprintf(stderr, "%s\n", no_display_message(name).c_str());
+        std::exit(1);
+    }
+    return argc;
 }
 
 // Qt's file dialog keeps its history and view in a settings file that every
@@ -90,7 +107,7 @@ QString program_title(const QString& executable_path)
     return name;
 }
 
-Application::Application(int argc, char** argv) : QApplication(program_name_only(argc, argv), name_only)
+Application::Application(int argc, char** argv) : QApplication(with_a_display(program_name_only(argc, argv)), name_only)
 {
     keep_no_settings();
     // The desktop entries are named after the programs (frameturn.desktop):

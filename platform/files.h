@@ -119,6 +119,8 @@ int remove_regular_file(std::string_view path, Names names = Names::dos);
 // A window program has no standard input: after this call the empty path
 // opens a handle whose every read fails with code 6.
 void forget_standard_input();
+// Undoes forget_standard_input, for tests that restore what they change.
+void remember_standard_input();
 
 // The system calls beneath File, replaceable so that tests can inject a
 // failed read, a short write or a full disk. They return 0 or a Windows

@@ -245,5 +245,7 @@ int remove_regular_file(std::string_view path, Names names)
 
 void forget_standard_input() { standard_input_forgotten = true; }
 
+void remember_standard_input() { standard_input_forgotten = false; }
+
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,7 +31,8 @@ struct Seen {
 };
 
 // Runs the program with its standard input fed from a pipe in two parts,
-// 1.3 s apart, so that the run lasts that long. Standard output is the
+// the second 1.3 s after the program read the first, so that the run lasts
+// that long. Standard output is the
 // terminal; standard error too, unless `error_to_log`.
 Seen run_on_terminal(std::vector<std::string> arguments, bool error_to_log, const std::string& log)
 {
@@ -68,6 +70,10 @@ Seen run_on_terminal(std::vector<std::string> arguments, bool error_to_log, cons
     });
     const std::string first = sample + sample;
     EXPECT_EQ(::write(feed[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    // Once the program has read the first part its run has begun, however
+    // late a busy machine started it: from then on, 1.3 s of its run.
+    for (int unread = 1; ::ioctl(feed[1], FIONREAD, &unread) == 0 && unread > 0;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_EQ(::write(feed[1], sample.data(), sample.size()), static_cast<ssize_t>(sample.size()));
     ::close(feed[1]);

@@ -77,6 +77,14 @@ public:
             CPU_SET(first, &cores);
             ::sched_setaffinity(0, sizeof cores, &cores);
         }
+        // Every signal at its default action, as a login shell starts a
+        // program, whatever the test runner left ignored or blocked.
+        for (int number = 1; number < NSIG; ++number)
+            if (number != SIGKILL && number != SIGSTOP)
+                ::signal(number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         int null = ::open("/dev/null", O_RDONLY);
         ::dup2(input >= 0 ? input : null, 0);
         int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -7,6 +7,7 @@
 #include "platform/extended_precision.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
+#include "tests/support/forgotten_standard_input.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -548,7 +549,7 @@ TEST_P(ConversionRun, HugeAtomCountStopsAtTheEndOfInputPastTheLimit)
 
 TEST_P(ConversionRun, EmptyPathWithoutStandardInputWritesOneEmptyGeometry)
 {
-    platform::forget_standard_input();
+    const testing_support::ForgottenStandardInput forgotten;
     geometry::RunInputs in = inputs();
     in.input_path = "";
     EXPECT_EQ(run_conversion(in).geometries, 0);

@@ -150,6 +150,10 @@ TEST(TextFileBlocks, FirstFailureNamesItsLine)
         }
         EXPECT_EQ(file.first_failure().line, 3601) << block;
     }
+    // The failing line is the last: the loop ends at the end of the file
+    // without asking the status, which the next test of this thread would
+    // find.
+    geometry::clear_status();
 }
 
 }  // namespace

@@ -201,4 +201,43 @@ TEST(Bonds, CrowdedAtomsHaveNoneUnderPointFourAndAtMostEightEach)
     EXPECT_EQ(*std::max_element(count.begin(), count.end()), 8);
 }
 
+// The work, counted in pairs looked at, grows with the atoms and not with
+// their pairs (20,000 atoms have 200 million): at the density of a liquid
+// each atom looks at the few dozen of the cells around it, and however the
+// atoms crowd, at no more than examined_per_atom.
+TEST(Bonds, WorkGrowsWithTheAtomsNotTheirPairs)
+{
+    const std::size_t n = 20000;
+    const auto cube = [&](double side) {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> coordinate(0, side);
+        std::vector<BondAtom> atoms;
+        for (std::size_t i = 0; i < n; ++i)
+            atoms.push_back({coordinate(random), coordinate(random), coordinate(random), radius(6)});
+        return atoms;
+    };
+    std::vector<BondAtom> far_out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double sign = i % 2 ? 1 : -1;
+        far_out.push_back({sign * 1.7e308, -sign * 1.7e308, sign * 1.7e308, radius(6)});
+    }
+    const struct {
+        const char* name;
+        std::vector<BondAtom> atoms;
+        std::size_t pairs_examined;  // at most
+    } cases[] = {
+        // 1 Å^3 an atom: some 6 atoms a cell of 1.83 Å, 27 cells
+        {"one atom per cubic angstrom", cube(std::cbrt(static_cast<double>(n))), n * 200},
+        {"all within 3 A", cube(3), n * picture::examined_per_atom},
+        {"all at one point", std::vector<BondAtom>(n, BondAtom{1, 2, 3, radius(6)}), n * picture::examined_per_atom},
+        {"at +-1.7e308", far_out, n * picture::examined_per_atom},
+    };
+    for (const auto& c : cases) {
+        picture::BondSearchWork work;
+        find_bonds(c.atoms, &work);
+        EXPECT_LE(work.pairs_examined, c.pairs_examined) << c.name;
+        EXPECT_GT(work.pairs_examined, n) << c.name;  // it did look
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The picture's bounds whatever the scene: size, time, what the caption
+// The picture's bounds whatever the scene: size, what the caption
 // counts. (picture_render_posix_test.cpp renders pictures and checks pixels.)
 
 #include "picture/document.h"
@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -23,24 +21,13 @@ std::size_t occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
-// Processor time, which other work on a busy machine changes less than the
-// clock's: optimised builds take well under a second; a debug build under
-// sanitizers is slower by an order of magnitude.
-#ifdef NDEBUG
-constexpr double seconds_allowed = 3;
-#else
-constexpr double seconds_allowed = 40;
-#endif
-
-TEST(Picture, StaysSmallAndQuickInTheWorstCases)
+// How long these take is measured in bench/picture_benchmarks; the work of
+// their bond search is held to its bound in bonds_test.
+TEST(Picture, StaysSmallAndWellFormedInTheWorstCases)
 {
     for (const picture_test::NamedScene& c : picture_test::worst_scenes()) {
-        const std::clock_t start = std::clock();
         const std::string svg = render_svg(c.scene);
-        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        std::printf("%-44s %8.3f s %10zu bytes\n", c.name, seconds, svg.size());
         EXPECT_LE(svg.size(), picture::size_limit) << c.name;
-        EXPECT_LT(seconds, seconds_allowed) << c.name;
         EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7) << c.name;
     }
 }

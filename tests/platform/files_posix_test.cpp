@@ -285,6 +285,9 @@ TEST_P(ReplacementInterrupted, KeepsTheOldFile)
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     if (child == 0) {
+        // A shell's background job starts with SIGINT ignored, which the
+        // replacement rightly leaves ignored: here it is to end the process.
+        ::signal(signal, SIG_DFL);
         platform::Replacement replacement;
         File file;
         if (replacement.begin(output, file) != 0)

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/replacement.h"
 #include "tests/platform/file_test.h"
+#include "tests/support/forgotten_standard_input.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST_F(Files, PathsOverTheLimitAreRefusedNotCut)
 
 TEST_F(Files, EmptyPathWithoutStandardInputFailsEveryRead)
 {
-    platform::forget_standard_input();
+    const testing_support::ForgottenStandardInput forgotten;
     File file;
     ASSERT_EQ(platform::open_existing("", Access::read, file), 0);
     char buffer[8];

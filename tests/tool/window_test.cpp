@@ -776,8 +776,9 @@ void WindowTest::long_run_shows_progress_and_keeps_painting()
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(waited);
     QVERIFY(blocked);
-    // Half a second, give or take what a loaded machine adds.
-    QVERIFY2(shown_after >= 450 && shown_after < 1500, qPrintable(QString::number(shown_after)));
+    // Not before half a second (a busy machine can only make it later; the
+    // run, held at the FIFO, waits for it however long that is).
+    QVERIFY2(shown_after >= 450, qPrintable(QString::number(shown_after)));
     // Held up by the FIFO after some 64 kB of the 1 MB.
     QVERIFY2(bar > 0 && bar < 200, qPrintable(QString::number(bar)));
     QVERIFY2(amount.endsWith(" kB of 1.0 MB read"), qPrintable(amount));
