@@ -1,8 +1,8 @@
 #include "installer/directory_list_box.h"
 
-#include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "windowing/app.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,7 +48,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
     show_folder(directory_, subfolders);
 
     connect(this, &QTreeWidget::itemDoubleClicked, this,
-            platform::guarded([this](QTreeWidgetItem* item, int) { open(item); }));
+            windowing::guarded([this](QTreeWidgetItem* item, int) { open(item); }));
 }
 
 void DirectoryListBox::setDirectory(const std::string& path)
@@ -115,7 +115,7 @@ void DirectoryListBox::showEvent(QShowEvent* event)
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        platform::run_guarded([this] { open(currentItem()); });
+        windowing::run_guarded([this] { open(currentItem()); });
         event->accept();
         return;
     }

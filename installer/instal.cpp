@@ -4,9 +4,9 @@
 #include "installer/drive_combo_box.h"
 #include "installer/painting.h"
 #include "install/installation.h"
-#include "platform/app.h"
 #include "platform/paths.h"
-#include "platform/window_text.h"
+#include "windowing/app.h"
+#include "windowing/window_text.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -64,7 +64,7 @@ public:
     explicit InstallerWindow(TForm1& form) : form_(form) {}
     void information(const std::string& text) override
     {
-        platform::show_information(QString::fromLocal8Bit(text));
+        windowing::show_information(QString::fromLocal8Bit(text));
     }
     void close_window() override { form_.close(); }
 
@@ -81,11 +81,11 @@ TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
 
     // The window font of every control but the caption, whose own font is
     // in its style sheet. Pixel sizes, as designed at 96 pixels per inch.
-    setFont(platform::design_font());
+    setFont(windowing::design_font());
     // The background covers every pixel; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    using platform::guarded;
+    using windowing::guarded;
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(DirectoryListBox1, &DirectoryListBox::changed, this, guarded([this] { DirectoryListBox1Change(); }));
@@ -163,7 +163,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this
             && (key->key() == Qt::Key_Escape || key->text() == QChar(escape))) {
-            platform::run_guarded([this] { FormKeyPress(escape); });
+            windowing::run_guarded([this] { FormKeyPress(escape); });
             return true;
         }
     }
@@ -204,7 +204,7 @@ void TForm1::DirectoryListBox1MouseDown()
 
 void TForm1::Button2Click()
 {
-    const std::string target = platform::from_window(Edit1->text());
+    const std::string target = windowing::from_window(Edit1->text());
     InstallerWindow window(*this);
     install::install_package(target, source_directory_, window);
 }

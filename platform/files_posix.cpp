@@ -1,9 +1,9 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
-#include "platform/files_posix.h"
+#include "platform/internal/files_posix.h"
+#include "platform/internal/readers.h"
 #include "platform/paths.h"
-#include "platform/readers.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "platform/paths.h"
 
 #include "platform/errors.h"
-#include "platform/paths_system.h"
+#include "platform/internal/paths_system.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "platform/paths.h"
 
-#include "platform/paths_system.h"
+#include "platform/internal/paths_system.h"
 
 #include "platform/errors.h"
-#include "platform/files_posix.h"
+#include "platform/internal/files_posix.h"
 
 #include <algorithm>
 #include <cctype>

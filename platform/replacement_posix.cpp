@@ -1,7 +1,7 @@
 #include "platform/replacement.h"
 
 #include "platform/errors.h"
-#include "platform/files_posix.h"
+#include "platform/internal/files_posix.h"
 #include "platform/interruptions.h"
 
 #include <cerrno>

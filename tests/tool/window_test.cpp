@@ -4,12 +4,12 @@
 // up by a FIFO are POSIX only.
 
 #include "geometry/run/conversion_run.h"
-#include "platform/app.h"
 #include "platform/files.h"
 #include "tests/support/modals.h"
 #include "tests/support/qt_options.h"
 #include "tests/support/tool_form.h"
 #include "tool/progress_window.h"
+#include "windowing/app.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -584,7 +584,7 @@ void WindowTest::run()
     expected.angle_text = angle.toStdString();
     expected.axis = geometry::Axis(axis - 1);
     expected.layout = bond_table_box || build->traits.bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
-    expected.decimal_symbol = platform::Application::decimal_symbol();
+    expected.decimal_symbol = windowing::Application::decimal_symbol();
     QCOMPARE(geometry::run(expected).geometries, count);
     QCOMPARE(read(output), read(dir_->filePath("expected.geom")));
     if (input.isEmpty())
@@ -895,7 +895,7 @@ int main(int argc, char** argv)
     // Qt's own file dialogs and boxes, which the test drives, also where
     // the programs show the system's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    platform::Application application(command_line.argc(), command_line.argv());
+    windowing::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowTest test;
     argv[1] = argv[0];  // the rest is for Qt Test
