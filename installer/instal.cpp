@@ -8,6 +8,7 @@
 #include "windowing/app.h"
 #include "windowing/window_text.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -45,10 +46,14 @@ void set_height(QWidget* widget, int height)
         widget->resize(widget->width(), height);
 }
 
-// The whole window, every time: a navy field, then one stripe per column,
-// the last one a pixel beyond the right edge.
-void paint_background(QPainter& canvas, int width, int height)
+// A navy field, then one stripe per column, the last one a pixel beyond the
+// right edge.
+QImage background_of(int width, int height)
 {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;  // no pixels to paint
+    QPainter canvas(&image);
     canvas.fillRect(0, 0, width, height, navy);
     const int cy = height / 2;
     for (int x = 0; x <= width; ++x) {
@@ -57,6 +62,7 @@ void paint_background(QPainter& canvas, int width, int height)
             canvas.fillRect(x, cy - column.half_height + 1, 1, 2 * column.half_height,
                             QColor(column.red, 0, column.blue));
     }
+    return image;
 }
 
 class InstallerWindow : public install::WindowInterface {
@@ -90,7 +96,7 @@ TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(DirectoryListBox1, &DirectoryListBox::changed, this, guarded([this] { DirectoryListBox1Change(); }));
     connect(DirectoryListBox1, &QTreeWidget::itemClicked, this, guarded([this] { DriveComboBox1Click(); }));
-    connect(DirectoryListBox1, &DirectoryListBox::mouseDown, this, guarded([this] { DirectoryListBox1MouseDown(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::mouse_down, this, guarded([this] { DirectoryListBox1MouseDown(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(DriveComboBox1, &DriveComboBox::clicked, this, guarded([this] { DriveComboBox1Click(); }));
     connect(DriveComboBox1, &DriveComboBox::changed, this, guarded([this] { DriveComboBox1Change(); }));
@@ -122,8 +128,12 @@ void TForm1::FormCreate(QPainter* canvas)
     }
     lay_out(w, h);
     // At creation the window is not visible yet: painting would leave no trace.
-    if (canvas)
-        paint_background(*canvas, w, h);
+    // The whole window, every time, from the picture made for this size.
+    if (canvas) {
+        if (background_.size() != QSize(w, h))
+            background_ = background_of(w, h);
+        canvas->drawImage(0, 0, background_);
+    }
 }
 
 void TForm1::lay_out(int w, int h)
@@ -194,7 +204,7 @@ void TForm1::DirectoryListBox1Change()
 
 void TForm1::DriveComboBox1Click()
 {
-    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+    DirectoryListBox1->set_drive(DriveComboBox1->drive());
 }
 
 void TForm1::DirectoryListBox1MouseDown()
@@ -211,7 +221,7 @@ void TForm1::Button2Click()
 
 void TForm1::DriveComboBox1Change()
 {
-    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+    DirectoryListBox1->set_drive(DriveComboBox1->drive());
 }
 
 }  // namespace installer

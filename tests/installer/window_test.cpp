@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <functional>
 
+using installer::DirectoryListBox;
+using installer::DriveComboBox;
 using installer::TForm1;
 
 namespace {
@@ -387,7 +389,7 @@ void InstallerWindowTest::driveBoxSetsTheListsDrive()
     QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\src"));
 
     // The same drive in another case: a click on an entry reloads nothing.
-    list->setDirectory("C:\\src");
+    list->set_directory("C:\\src");
     QSignalSpy changes(list, &DirectoryListBox::changed);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "sub")));
     QCOMPARE(changes.count(), 0);

@@ -378,14 +378,14 @@ void WindowTest::controls_data()
     QTest::addColumn<bool>("checked");
     // name                             kind            left top width height    text           checked
     QTest::newRow("Edit1")        << "QLineEdit"    << QRect(16, 16, 41, 21)   << "0"          << false;
-    QTest::newRow("RadioButton1") << "TRadioButton" << QRect(96, 16, 65, 17)   << "Rot X"      << true;
-    QTest::newRow("RadioButton2") << "TRadioButton" << QRect(200, 16, 65, 17)  << "Rot Y"      << false;
-    QTest::newRow("RadioButton3") << "TRadioButton" << QRect(288, 16, 113, 17) << "Rot Z"      << false;
+    QTest::newRow("RadioButton1") << "tool::TRadioButton" << QRect(96, 16, 65, 17)   << "Rot X"      << true;
+    QTest::newRow("RadioButton2") << "tool::TRadioButton" << QRect(200, 16, 65, 17)  << "Rot Y"      << false;
+    QTest::newRow("RadioButton3") << "tool::TRadioButton" << QRect(288, 16, 113, 17) << "Rot Z"      << false;
     QTest::newRow("Edit2")        << "QLineEdit"    << QRect(16, 56, 121, 21)  << ""           << false;
     QTest::newRow("Button1")      << "QPushButton"  << QRect(176, 56, 75, 25)  << "Choose file" << false;
     QTest::newRow("Button2")      << "QPushButton"  << QRect(176, 96, 75, 25)  << "Save file"  << false;
     if (!build->traits.bond_table_only)
-        QTest::newRow("CheckBox1") << "TCheckBox"   << QRect(280, 64, 97, 17)  << "Bond Table" << false;
+        QTest::newRow("CheckBox1") << "tool::TCheckBox" << QRect(280, 64, 97, 17)  << "Bond Table" << false;
 }
 
 void WindowTest::controls()
