@@ -79,7 +79,7 @@ TEST_F(RunProgress, TheOutcomeIsTheSameWithAnObserver)
             const std::string expected = read_file(output);
 
             Recorder recorder;
-            geometry::RunOptions watched{geometry::Counting::on, block};
+            geometry::RunOptions watched{.counting = geometry::Counting::on, .block_size = block};
             watched.progress = &recorder;
             const geometry::RunResult result = geometry::run(inputs(c.layout), watched);
             EXPECT_EQ(read_file(output), expected) << block;
