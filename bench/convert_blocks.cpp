@@ -24,7 +24,8 @@ int main(int argc, char** argv)
     inputs.layout = geometry::AtomLayout::bond_table;
     geometry::WatchedProgress watch;  // as the windows watch a run
     try {
-        geometry::RunOptions options{geometry::Counting::on, std::strtoul(argv[1], nullptr, 10)};
+        geometry::RunOptions options{.counting = geometry::Counting::on,
+                                     .block_size = std::strtoul(argv[1], nullptr, 10)};
         if (argc == 5)
             options.progress = &watch;
         std::printf("%d geometries.\n", geometry::run(inputs, options).geometries);

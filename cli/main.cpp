@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     std::optional<cli::ProgressLine> progress;
     if (shows_progress(line))
         progress.emplace(stderr);
-    geometry::RunOptions options{geometry::Counting::on, block_size};
+    geometry::RunOptions options{.counting = geometry::Counting::on, .block_size = block_size};
     // The output is written on a thread of its own where a second core can
     // take it.
     if (platform::usable_cores() > 1)

@@ -1,5 +1,7 @@
 #include "cli/progress_line.h"
 
+#include "display/byte_count.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,7 @@ std::string duration_text(double seconds)
 std::string progress_text(std::int64_t bytes, std::int64_t size, double seconds)
 {
     const double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0;
-    std::string text = geometry::format_bytes(bytes) + "  " + geometry::format_bytes(std::llround(rate)) + "/s";
+    std::string text = display::format_bytes(bytes) + "  " + display::format_bytes(std::llround(rate)) + "/s";
     if (size < 0)
         return text;
     // A file that grows while it is read stops at 100%.

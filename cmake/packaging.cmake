@@ -27,7 +27,7 @@ function(add_compressed source output)
 endfunction()
 
 set(manual_pages frameturn-cli)
-if(WITH_WINDOWS)
+if(WITH_WINDOW_PROGRAMS)
   list(APPEND manual_pages frameturn frameturnb)
 endif()
 foreach(page IN LISTS manual_pages)
@@ -44,7 +44,7 @@ install(FILES ${packaging_source}/completion/frameturn-cli
 install(FILES ${packaging_source}/copyright ${packaging_build}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(WITH_WINDOWS)
+if(WITH_WINDOW_PROGRAMS)
   install(TARGETS frameturn frameturnb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # A program called "installer" on the PATH would clash with other packages:
   # it lives in a folder of its own and keeps its name, and so its title.

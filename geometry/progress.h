@@ -1,10 +1,8 @@
 #pragma once
-// How far a run has come, told from inside the run, and how a program that
-// watches it shows the amounts.
+// How far a run has come, told from inside the run.
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 namespace geometry {
 
@@ -44,9 +42,5 @@ private:
 // What the text-file layer throws when a Progress answers false; run()
 // catches it.
 struct Cancelled {};
-
-// A byte count as people read it, in powers of 1000:
-//   999 -> "999 B", 1234 -> "1.2 kB", 80000000 -> "80.0 MB", 1234567890 -> "1.2 GB"
-std::string format_bytes(std::int64_t bytes);
 
 }  // namespace geometry

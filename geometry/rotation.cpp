@@ -3,11 +3,7 @@
 #include "platform/errors.h"
 
 #include <cmath>
-
-// GCC's libquadmath, shipped with the Linux and the mingw-w64 compilers.
-// Declared here because quadmath.h sits among GCC's own headers, which
-// clang (the fuzz build) does not search.
-extern "C" void sincosq(__float128 x, __float128* sine, __float128* cosine);
+#include <quadmath.h>
 
 namespace geometry {
 

@@ -1,17 +1,12 @@
 #pragma once
 // Turning one atom about a coordinate axis.
 
+#include "geometry/coordinates.h"
 #include "platform/extended_precision.h"
 
 #include <cmath>
 
 namespace geometry {
-
-enum class Axis { x, y, z };
-
-struct Point {
-    double x, y, z;
-};
 
 // Cosine and sine of the angle in radians, in extended precision; both 0 when
 // the angle turns onto the axis.

@@ -1,13 +1,15 @@
 #include "installer/directory_list_box.h"
 
-#include "platform/app.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "windowing/app.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+namespace installer {
 
 namespace {
 
@@ -48,10 +50,10 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QTreeWidget(parent)
     show_folder(directory_, subfolders);
 
     connect(this, &QTreeWidget::itemDoubleClicked, this,
-            platform::guarded([this](QTreeWidgetItem* item, int) { open(item); }));
+            windowing::guarded([this](QTreeWidgetItem* item, int) { open(item); }));
 }
 
-void DirectoryListBox::setDirectory(const std::string& path)
+void DirectoryListBox::set_directory(const std::string& path)
 {
     std::vector<std::string> subfolders;
     if (int code = platform::paths::subfolders(path, subfolders))
@@ -61,17 +63,17 @@ void DirectoryListBox::setDirectory(const std::string& path)
     emit changed();
 }
 
-void DirectoryListBox::setDrive(char letter)
+void DirectoryListBox::set_drive(char letter)
 {
     if (platform::paths::drive_letter(directory_) == std::tolower(static_cast<unsigned char>(letter)))
         return;
-    setDirectory(platform::paths::drive_current_directory(letter));
+    set_directory(platform::paths::drive_current_directory(letter));
 }
 
 void DirectoryListBox::open(QTreeWidgetItem* item)
 {
     if (item)
-        setDirectory(item->data(0, path_role).toString().toStdString());
+        set_directory(item->data(0, path_role).toString().toStdString());
 }
 
 void DirectoryListBox::show_folder(const std::string& path, const std::vector<std::string>& subfolders)
@@ -115,7 +117,7 @@ void DirectoryListBox::showEvent(QShowEvent* event)
 void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        platform::run_guarded([this] { open(currentItem()); });
+        windowing::run_guarded([this] { open(currentItem()); });
         event->accept();
         return;
     }
@@ -124,12 +126,14 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 
 void DirectoryListBox::mousePressEvent(QMouseEvent* event)
 {
-    emit mouseDown();
+    emit mouse_down();
     QTreeWidget::mousePressEvent(event);
 }
 
 void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    emit mouseDown();
+    emit mouse_down();
     QTreeWidget::mouseDoubleClickEvent(event);
 }
+
+}  // namespace installer

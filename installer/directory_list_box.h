@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace installer {
+
 class DirectoryListBox : public QTreeWidget {
     Q_OBJECT
 public:
@@ -22,17 +24,17 @@ public:
     const std::string& directory() const { return directory_; }
     // Opens a folder and signals changed(). Throws platform::IoError with the
     // system's code when it cannot be read; the list is then left as it was.
-    void setDirectory(const std::string& path);
+    void set_directory(const std::string& path);
 
     // The same letter, in either case, does nothing. Another letter opens
     // that drive's current directory (the process's own when it lies on that
-    // drive, else the root); a failure throws as setDirectory does.
-    void setDrive(char letter);
+    // drive, else the root); a failure throws as set_directory does.
+    void set_drive(char letter);
 
 signals:
     void changed();
     // A mouse button went down over the list (before any click or opening).
-    void mouseDown();
+    void mouse_down();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,3 +49,5 @@ private:
 
     std::string directory_;
 };
+
+}  // namespace installer

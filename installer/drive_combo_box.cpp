@@ -4,6 +4,8 @@
 
 #include <QStyle>
 
+namespace installer {
+
 DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent)
 {
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
@@ -28,3 +30,5 @@ void DriveComboBox::pick(int index)
     drive_ = letter;
     emit changed();
 }
+
+}  // namespace installer

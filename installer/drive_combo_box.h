@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 
+namespace installer {
+
 class DriveComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ private:
 
     char drive_ = 'c';
 };
+
+}  // namespace installer

@@ -4,10 +4,11 @@
 #include "installer/drive_combo_box.h"
 #include "installer/painting.h"
 #include "install/installation.h"
-#include "platform/app.h"
 #include "platform/paths.h"
-#include "platform/window_text.h"
+#include "windowing/app.h"
+#include "windowing/window_text.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -45,10 +46,14 @@ void set_height(QWidget* widget, int height)
         widget->resize(widget->width(), height);
 }
 
-// The whole window, every time: a navy field, then one stripe per column,
-// the last one a pixel beyond the right edge.
-void paint_background(QPainter& canvas, int width, int height)
+// A navy field, then one stripe per column, the last one a pixel beyond the
+// right edge.
+QImage background_of(int width, int height)
 {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;  // no pixels to paint
+    QPainter canvas(&image);
     canvas.fillRect(0, 0, width, height, navy);
     const int cy = height / 2;
     for (int x = 0; x <= width; ++x) {
@@ -57,6 +62,7 @@ void paint_background(QPainter& canvas, int width, int height)
             canvas.fillRect(x, cy - column.half_height + 1, 1, 2 * column.half_height,
                             QColor(column.red, 0, column.blue));
     }
+    return image;
 }
 
 class InstallerWindow : public install::WindowInterface {
@@ -64,7 +70,7 @@ public:
     explicit InstallerWindow(TForm1& form) : form_(form) {}
     void information(const std::string& text) override
     {
-        platform::show_information(QString::fromLocal8Bit(text));
+        windowing::show_information(QString::fromLocal8Bit(text));
     }
     void close_window() override { form_.close(); }
 
@@ -81,16 +87,16 @@ TForm1::TForm1(ScreenSize screen_size, QWidget* parent)
 
     // The window font of every control but the caption, whose own font is
     // in its style sheet. Pixel sizes, as designed at 96 pixels per inch.
-    setFont(platform::design_font());
+    setFont(windowing::design_font());
     // The background covers every pixel; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    using platform::guarded;
+    using windowing::guarded;
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(DirectoryListBox1, &DirectoryListBox::changed, this, guarded([this] { DirectoryListBox1Change(); }));
     connect(DirectoryListBox1, &QTreeWidget::itemClicked, this, guarded([this] { DriveComboBox1Click(); }));
-    connect(DirectoryListBox1, &DirectoryListBox::mouseDown, this, guarded([this] { DirectoryListBox1MouseDown(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::mouse_down, this, guarded([this] { DirectoryListBox1MouseDown(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(DriveComboBox1, &DriveComboBox::clicked, this, guarded([this] { DriveComboBox1Click(); }));
     connect(DriveComboBox1, &DriveComboBox::changed, this, guarded([this] { DriveComboBox1Change(); }));
@@ -122,8 +128,12 @@ void TForm1::FormCreate(QPainter* canvas)
     }
     lay_out(w, h);
     // At creation the window is not visible yet: painting would leave no trace.
-    if (canvas)
-        paint_background(*canvas, w, h);
+    // The whole window, every time, from the picture made for this size.
+    if (canvas) {
+        if (background_.size() != QSize(w, h))
+            background_ = background_of(w, h);
+        canvas->drawImage(0, 0, background_);
+    }
 }
 
 void TForm1::lay_out(int w, int h)
@@ -163,7 +173,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this
             && (key->key() == Qt::Key_Escape || key->text() == QChar(escape))) {
-            platform::run_guarded([this] { FormKeyPress(escape); });
+            windowing::run_guarded([this] { FormKeyPress(escape); });
             return true;
         }
     }
@@ -194,7 +204,7 @@ void TForm1::DirectoryListBox1Change()
 
 void TForm1::DriveComboBox1Click()
 {
-    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+    DirectoryListBox1->set_drive(DriveComboBox1->drive());
 }
 
 void TForm1::DirectoryListBox1MouseDown()
@@ -204,14 +214,14 @@ void TForm1::DirectoryListBox1MouseDown()
 
 void TForm1::Button2Click()
 {
-    const std::string target = platform::from_window(Edit1->text());
+    const std::string target = windowing::from_window(Edit1->text());
     InstallerWindow window(*this);
     install::install_package(target, source_directory_, window);
 }
 
 void TForm1::DriveComboBox1Change()
 {
-    DirectoryListBox1->setDrive(DriveComboBox1->drive());
+    DirectoryListBox1->set_drive(DriveComboBox1->drive());
 }
 
 }  // namespace installer

@@ -5,6 +5,7 @@
 
 #include "ui_instal.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -29,16 +30,29 @@ public:
     // The process's current directory when the window was created, DOS form.
     const std::string& source_directory() const { return source_directory_; }
 
-    // At creation (no canvas): layout and capture of the source directory.
-    // At every repaint: layout, then the whole background.
+    // Fills the screen and centres the target field, its caption, the
+    // buttons and the browse panes in it. At creation (no canvas) it also
+    // takes the folder the installer started in as the package's; at every
+    // repaint it paints the background too.
     void FormCreate(QPainter* canvas = nullptr);
+    // Esc, wherever the focus is, closes the installer without installing.
     void FormKeyPress(char key);
+    // "Exit": closes the installer without installing.
     void Button3Click();
+    // "browse": shows the folder list and the drive box beside the target field.
     void Button1Click();
+    // A folder opened in the list becomes the target.
     void DirectoryListBox1Change();
+    // Opens the drive box's drive in the folder list; a click on an entry of
+    // the list comes here too, and finds that drive open already.
     void DriveComboBox1Click();
+    // A mouse button down over the folder list makes its open folder the target.
     void DirectoryListBox1MouseDown();
+    // "Install": copies the package into the target folder, says in two
+    // information messages what to unzip by hand and how it ended, and
+    // closes the installer.
     void Button2Click();
+    // Another drive picked in the drive box opens in the folder list.
     void DriveComboBox1Change();
 
 protected:
@@ -52,6 +66,7 @@ private:
     ScreenSize screen_size_;
     bool created_ = false;
     std::string source_directory_;
+    QImage background_;  // the background as last painted, made anew for another size
 };
 
 }  // namespace installer

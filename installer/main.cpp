@@ -1,9 +1,9 @@
 #include "installer/instal.h"
-#include "platform/app.h"
+#include "windowing/app.h"
 
 int main(int argc, char** argv)
 {
-    platform::Application application(argc, argv);
+    windowing::Application application(argc, argv);
     installer::TForm1 Form1;
     // A borderless maximized window covers the whole screen; a window manager
     // would maximize to its work area instead and fight the layout.

@@ -4,7 +4,7 @@
 //   -> out/installer-1024x768-hidden.png, out/installer-1024x768-browse.png
 
 #include "installer/instal.h"
-#include "platform/app.h"
+#include "windowing/app.h"
 
 #include <QScreen>
 #include <QTest>
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <output prefix>\n", argv[0]);
         return 2;
     }
-    platform::Application application(argc, argv);
+    windowing::Application application(argc, argv);
     const QString prefix = QString::fromLocal8Bit(argv[1]);
     installer::TForm1 Form1;
     Form1.showFullScreen();

@@ -1,6 +1,6 @@
 #include "picture/axis_cross.h"
 
-#include "picture/layout.h"
+#include "picture/style.h"
 
 #include <cstddef>
 #include <string>
@@ -8,8 +8,6 @@
 namespace picture {
 
 namespace {
-
-constexpr char accent[] = "#1c5fb8";
 
 // In pixels; the origin stands `inset` in from the panel's lower left corner.
 constexpr double inset = 34;
@@ -31,12 +29,13 @@ constexpr Label labels[] = {{arm + 4, 5, "X"}, {-4, -arm - 6, "Y"}, {-20, 18, "Z
 void axis_cross(Svg& svg, geometry::Axis turn)
 {
     const auto line = [&](geometry::Axis axis) {
-        return axis == turn ? std::string(" stroke=\"") + accent + "\" stroke-width=\"2.4\""
-                            : std::string(" stroke=\"#555\" stroke-width=\"1.2\"");
+        return std::string(" stroke=\"") + (axis == turn ? look::accent : look::axis_colour) + "\" stroke-width=\""
+             + (axis == turn ? look::turn_axis_width : look::axis_width) + '"';
     };
-    const auto fill = [&](geometry::Axis axis) { return axis == turn ? accent : "#555"; };
+    const auto fill = [&](geometry::Axis axis) { return axis == turn ? look::accent : look::axis_colour; };
     const auto label = [&](geometry::Axis axis) {
-        return axis == turn ? std::string(" font-weight=\"bold\" fill=\"") + accent + '"' : std::string(" fill=\"#444\"");
+        return axis == turn ? std::string(" font-weight=\"bold\" fill=\"") + look::accent + '"'
+                            : std::string(" fill=\"") + look::axis_label_fill + '"';
     };
     const auto point = [&](double px, double py) -> Svg& {
         svg.number(px) << ' ';
@@ -57,11 +56,12 @@ void axis_cross(Svg& svg, geometry::Axis turn)
     svg.number(2 * head_half_width) << "z\" fill=\"" << fill(Axis::y) << "\"/>\n<circle cx=\"";
     svg.number(x) << "\" cy=\"";
     svg.number(y) << "\" r=\"";
-    svg.number(ring) << "\" fill=\"#fff\"" << line(Axis::z) << "/>\n<circle cx=\"";
+    svg.number(ring) << "\" fill=\"" << look::origin_ring_fill << '"' << line(Axis::z) << "/>\n<circle cx=\"";
     svg.number(x) << "\" cy=\"";
     svg.number(y) << "\" r=\"";
     svg.number(dot) << "\" fill=\"" << fill(Axis::z) << "\"/>\n";
-    svg << "</g>\n<g font-size=\"13\">\n";
+    svg << "</g>\n<g font-size=\"";
+    svg.number(look::axis_label_size) << "\">\n";
     for (const Axis axis : {Axis::x, Axis::y, Axis::z}) {
         const Label& l = labels[static_cast<std::size_t>(axis)];
         svg << "<text x=\"";

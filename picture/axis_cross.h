@@ -2,7 +2,7 @@
 // The axis cross in a panel's lower left corner, the turn's axis in the
 // accent colour.
 
-#include "geometry/rotation.h"
+#include "geometry/coordinates.h"
 #include "picture/svg.h"
 
 namespace picture {

@@ -1,6 +1,6 @@
 #include "picture/caption.h"
 
-#include "picture/layout.h"
+#include "picture/style.h"
 #include "picture/svg.h"
 #include "picture/svg_text.h"
 
@@ -13,8 +13,7 @@ namespace {
 
 constexpr std::size_t title_line = 60;  // characters: the widest fit the picture
 constexpr std::size_t angle_characters = 40;
-constexpr double text_size = 14, note_size = 13;  // pixels
-constexpr double line_gap = 8;                    // pixels between a line and the next, or the panels
+constexpr double line_gap = 8;  // pixels between a line and the next, or the panels
 
 // The title in lines of title_line characters, broken at a blank near the
 // end when one is there.
@@ -29,7 +28,7 @@ void add_title(std::vector<Line>& lines, const Scene& scene)
             if (blank != std::u32string_view::npos && blank > title_line / 2)
                 take = blank + 1;
         }
-        lines.push_back({xml_escaped(rest.substr(0, take)), text_size, true, "#111"});
+        lines.push_back({xml_escaped(rest.substr(0, take)), look::caption_size, true, look::caption_fill});
         rest.remove_prefix(take);
     }
 }
@@ -66,7 +65,7 @@ std::vector<Line> caption_lines(const Scene& scene, const Chosen& chosen)
 {
     std::vector<Line> lines;
     add_title(lines, scene);
-    lines.push_back({turn_text(scene), text_size, false, "#111"});
+    lines.push_back({turn_text(scene), look::caption_size, false, look::caption_fill});
     if (chosen.beyond_limit > 0)
         lines.push_back(note(count_text(chosen.beyond_limit, " atom", " atoms") + " after the first "
                              + std::to_string(atom_limit) + " left out"));
@@ -77,7 +76,7 @@ std::vector<Line> caption_lines(const Scene& scene, const Chosen& chosen)
 
 Line note(std::string text)
 {
-    return {std::move(text), note_size, false, "#444"};
+    return {std::move(text), look::note_size, false, look::note_fill};
 }
 
 Caption caption(std::vector<Line> lines, const Legend& legend)

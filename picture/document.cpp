@@ -4,7 +4,6 @@
 #include "picture/caption.h"
 #include "picture/drawn.h"
 #include "picture/elements.h"
-#include "picture/layout.h"
 #include "picture/legend.h"
 #include "picture/panel.h"
 #include "picture/style.h"
@@ -22,9 +21,6 @@ namespace picture {
 
 namespace {
 
-// The font the viewer has: these are common on every system.
-constexpr char fonts[] = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
-
 std::uint32_t mix(std::uint32_t rgb, std::uint32_t other, double share)
 {
     std::uint32_t result = 0;
@@ -38,11 +34,12 @@ std::uint32_t mix(std::uint32_t rgb, std::uint32_t other, double share)
 void gradient(Svg& svg, const Style& style)
 {
     svg << "<radialGradient id=\"g";
-    svg.integer(style.number) << "\" cx=\".42\" cy=\".4\" r=\".62\" fx=\".32\" fy=\".28\">"
-                                 "<stop offset=\"0\" stop-color=\"";
-    svg.colour(mix(style.colour, 0xFFFFFF, 0.7)) << "\"/><stop offset=\".45\" stop-color=\"";
-    svg.colour(style.colour) << "\"/><stop offset=\"1\" stop-color=\"";
-    svg.colour(mix(style.colour, 0x000000, 0.45)) << "\"/></radialGradient>\n";
+    svg.integer(style.number) << "\" " << look::disc_light << '>';
+    for (const look::Stop& stop : look::disc_stops) {
+        svg << "<stop offset=\"" << stop.offset << "\" stop-color=\"";
+        svg.colour(mix(style.colour, stop.towards, stop.share)) << "\"/>";
+    }
+    svg << "</radialGradient>\n";
 }
 
 // One gradient and one disc of each style drawn, for the panels to use.
@@ -63,7 +60,8 @@ void definitions(Svg& svg, const std::vector<Drawn>& drawn, const View& view)
         svg << "<circle id=\"a";
         svg.integer(style.number) << "\" r=\"";
         svg.number(size.radius) << "\" fill=\"url(#g";
-        svg.integer(style.number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\"";
+        svg.integer(style.number) << ")\" stroke=\"" << look::disc_outline << "\" stroke-opacity=\""
+                                  << look::disc_outline_opacity << "\" stroke-width=\"";
         svg.number(size.outline) << "\"/>\n";
     }
     svg << "</defs>\n";
@@ -75,20 +73,23 @@ void panel_group(Svg& svg, const Scene& scene, const View& view, const Panel& pa
     constexpr double label_rise = 12;  // the label's baseline above the panel
     svg << "<text x=\"";
     svg.number(panel_left[side]) << "\" y=\"";
-    svg.number(panel_top - label_rise) << "\" font-size=\"15\" fill=\"#333\">" << (side == 0 ? "before" : "after")
-                                        << "</text>\n<g transform=\"translate(";
+    svg.number(panel_top - label_rise) << "\" font-size=\"";
+    svg.number(look::panel_label_size) << "\" fill=\"" << look::panel_label_fill << "\">"
+                                       << (side == 0 ? "before" : "after") << "</text>\n<g transform=\"translate(";
     svg.number(panel_left[side]) << ' ';
     svg.number(panel_top) << ")\">\n<rect width=\"";
     svg.number(panel_size) << "\" height=\"";
-    svg.number(panel_size) << "\" fill=\"#f7f8fa\" stroke=\"#c5cad3\"/>\n";
+    svg.number(panel_size) << "\" fill=\"" << look::panel_fill << "\" stroke=\"" << look::panel_edge << "\"/>\n";
     if (empty) {
         svg << "<text x=\"";
         svg.number(panel_size / 2) << "\" y=\"";
-        svg.number(panel_size / 2 + 6) << "\" font-size=\"16\" fill=\"#666\" text-anchor=\"middle\">no atoms</text>\n";
+        svg.number(panel_size / 2 + 6) << "\" font-size=\"";
+        svg.number(look::no_atoms_size) << "\" fill=\"" << look::no_atoms_fill
+                                        << "\" text-anchor=\"middle\">no atoms</text>\n";
     } else {
         svg << "<g clip-path=\"url(#panel)\">\n";
         if (!panel.bonds.empty()) {
-            svg << "<g fill=\"none\" stroke=\"#7d8288\" stroke-linecap=\"round\" stroke-width=\"";
+            svg << "<g fill=\"none\" stroke=\"" << look::bond_colour << "\" stroke-linecap=\"round\" stroke-width=\"";
             svg.number(bond_stroke(view)) << "\">\n" << panel.bonds << "</g>\n";
         }
         svg << panel.discs << "</g>\n";
@@ -106,10 +107,10 @@ std::string assemble(const Scene& scene, const std::vector<Drawn>& drawn, const 
     svg.number(picture_width) << "\" height=\"";
     svg.number(caption.height) << "\" viewBox=\"0 0 ";
     svg.number(picture_width) << ' ';
-    svg.number(caption.height) << "\" font-family=\"" << fonts << "\">\n";
+    svg.number(caption.height) << "\" font-family=\"" << look::fonts << "\">\n";
     svg << "<title>" << xml_escaped(svg_characters(scene.title, title_characters, scene.title_cut)) << "</title>\n";
     definitions(svg, drawn, view);
-    svg << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"" << look::background << "\"/>\n";
     for (std::size_t side = 0; side < 2; ++side)
         panel_group(svg, scene, view, panels[side], side, drawn.empty());
     svg << caption.text << "</svg>\n";
@@ -119,7 +120,7 @@ std::string assemble(const Scene& scene, const std::vector<Drawn>& drawn, const 
 // All that is left of a picture too large: a note of the picture's width.
 std::string too_large(std::size_t byte_limit)
 {
-    constexpr double height = 80, text_size = 15;
+    constexpr double height = 80, text_size = look::too_large_size;
     Svg svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     svg.number(picture_width) << "\" height=\"";
@@ -127,11 +128,11 @@ std::string too_large(std::size_t byte_limit)
     svg.number(picture_width) << ' ';
     svg.number(height) << "\">\n<rect width=\"";
     svg.number(picture_width) << "\" height=\"";
-    svg.number(height) << "\" fill=\"#fff\"/>\n<text x=\"";
+    svg.number(height) << "\" fill=\"" << look::background << "\"/>\n<text x=\"";
     svg.number(margin) << "\" y=\"";
     // Capitals stand some two thirds of the size: their middle on the picture's.
     svg.number(height / 2 + text_size / 3) << "\" font-size=\"";
-    svg.number(text_size) << "\" font-family=\"" << fonts << "\">The picture would be larger than ";
+    svg.number(text_size) << "\" font-family=\"" << look::fonts << "\">The picture would be larger than ";
     svg.integer(static_cast<std::int64_t>(byte_limit)) << " bytes.</text>\n</svg>\n";
     return std::move(svg.text());
 }

@@ -2,7 +2,7 @@
 // The atoms a picture draws: those finite in both panels, up to atom_limit,
 // and the count of what was left out; one set of bonds for both panels.
 
-#include "geometry/rotation.h"
+#include "geometry/coordinates.h"
 #include "picture/bonds.h"
 #include "picture/scene.h"
 #include "picture/style.h"

@@ -1,7 +1,6 @@
 #include "picture/legend.h"
 
 #include "picture/elements.h"
-#include "picture/layout.h"
 #include "picture/style.h"
 
 #include <algorithm>
@@ -15,7 +14,7 @@ constexpr std::size_t legend_limit = 40;  // entries; more is no molecule
 
 // In pixels. An entry is a disc, its label and a gap; entries flow in rows.
 constexpr double row_height = 22;
-constexpr double text_size = 13;                 // the label's baseline this far below the row's top
+constexpr double text_size = look::legend_size;  // the label's baseline this far below the row's top
 constexpr double character_width = 8;            // about, of an ASCII label at text_size
 constexpr double disc_radius = 7;
 constexpr double disc_centre = disc_radius + 1;  // from the row's top and the entry's left, outline inside
@@ -62,12 +61,14 @@ double write_legend(Svg& svg, const Legend& legend, double top)
             svg.number(x + disc_centre) << "\" cy=\"";
             svg.number(y + disc_centre) << "\" r=\"";
             svg.number(disc_radius) << "\" fill=\"url(#g";
-            svg.integer(style->number) << ")\" stroke=\"#000\" stroke-opacity=\".35\" stroke-width=\".6\"/>\n";
+            svg.integer(style->number) << ")\" stroke=\"" << look::disc_outline << "\" stroke-opacity=\""
+                                       << look::disc_outline_opacity << "\" stroke-width=\"" << look::legend_outline_width
+                                       << "\"/>\n";
         }
         svg << "<text x=\"";
         svg.number(x + indent) << "\" y=\"";
         svg.number(y + text_size) << "\" font-size=\"";
-        svg.number(text_size) << "\" fill=\"#111\">" << text << "</text>\n";
+        svg.number(text_size) << "\" fill=\"" << look::legend_fill << "\">" << text << "</text>\n";
         x += width;
     };
     for (std::int32_t leading : legend.shown) {

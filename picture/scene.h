@@ -2,7 +2,7 @@
 // What a picture shows: a run's first geometry as read and as written, and
 // the turn between them.
 
-#include "geometry/rotation.h"
+#include "geometry/coordinates.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // bounded whatever the input (title_bytes_kept, atom_limit).
 
 #include "geometry/atom_record.h"
-#include "geometry/rotation.h"
+#include "geometry/coordinates.h"
 #include "geometry/run/first_geometry_observer.h"
 #include "picture/scene.h"
 

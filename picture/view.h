@@ -5,7 +5,6 @@
 // disc and a bond measure at that scale.
 
 #include "picture/drawn.h"
-#include "picture/layout.h"
 #include "picture/style.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 #include "platform/ansi_code_page.h"
-#include "platform/ansi_code_page_posix.h"
+#include "platform/internal/ansi_code_page_posix.h"
 
 #include <cerrno>
 #include <clocale>

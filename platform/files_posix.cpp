@@ -1,15 +1,16 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
-#include "platform/files_posix.h"
+#include "platform/internal/files_posix.h"
+#include "platform/internal/readers.h"
 #include "platform/paths.h"
-#include "platform/readers.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +178,34 @@ std::string parent_of(std::string_view native)
     if (slash == 0)
         return "/";
     return std::string(native.substr(0, slash));
+}
+
+int follow_symlinks(std::string native, std::string& last, const std::function<bool(const std::string&)>& stop_at)
+{
+    constexpr int hop_limit = 40;  // as the kernel's ELOOP
+    for (int hops = 0; hops < hop_limit; ++hops) {
+        if (stop_at && stop_at(native)) {
+            last = std::move(native);
+            return 0;
+        }
+        struct stat st {};
+        const bool found = ::lstat(native.c_str(), &st) == 0;
+        if (!found && errno != ENOENT)
+            return windows_code(errno, native);
+        if (!found || !S_ISLNK(st.st_mode)) {
+            last = std::move(native);
+            return 0;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
+        if (length < 0)
+            return windows_code(errno, native);
+        if (length == 0)
+            return code::path_not_found;
+        link.resize(static_cast<std::size_t>(length));
+        native = link.front() == '/' ? link : parent_of(native) + "/" + link;
+    }
+    return code::path_not_found;
 }
 
 Lock take_sharing_lock(int fd, Access access)
@@ -353,22 +382,13 @@ int open_descriptor(int descriptor, File& file)
 
 int descriptor_named(std::string_view path)
 {
-    constexpr int hop_limit = 40;  // as the kernel's ELOOP
-    std::string native(path);
-    for (int hops = 0; hops < hop_limit; ++hops) {
-        if (int descriptor = descriptor_in_own_folder(native); descriptor >= 0)
-            return descriptor;
-        struct stat st {};
-        if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return -1;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
-        if (length <= 0)
-            return -1;
-        link.resize(static_cast<std::size_t>(length));
-        native = link.front() == '/' ? link : posix::parent_of(native) + "/" + link;
-    }
-    return -1;
+    int descriptor = -1;
+    std::string last;
+    posix::follow_symlinks(std::string(path), last, [&](const std::string& name) {
+        descriptor = descriptor_in_own_folder(name);
+        return descriptor >= 0;
+    });
+    return descriptor;
 }
 
 bool same_file(const File& a, const File& b)

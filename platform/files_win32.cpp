@@ -1,9 +1,9 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
-#include "platform/files_win32.h"
+#include "platform/internal/files_win32.h"
+#include "platform/internal/readers.h"
 #include "platform/paths.h"
-#include "platform/readers.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>

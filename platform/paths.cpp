@@ -1,7 +1,8 @@
 #include "platform/paths.h"
 
 #include "platform/errors.h"
-#include "platform/paths_system.h"
+#include "platform/internal/ascii_case.h"
+#include "platform/internal/paths_system.h"
 
 #include <algorithm>
 
@@ -18,8 +19,6 @@ int native_for_call(std::string_view path, std::string& native)
         return code;
     return native.empty() ? code::path_not_found : 0;
 }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool before_ignoring_case(const std::string& a, const std::string& b)
 {

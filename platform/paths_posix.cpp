@@ -1,9 +1,10 @@
 #include "platform/paths.h"
 
-#include "platform/paths_system.h"
+#include "platform/internal/paths_system.h"
 
 #include "platform/errors.h"
-#include "platform/files_posix.h"
+#include "platform/internal/ascii_case.h"
+#include "platform/internal/files_posix.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,10 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-// Names compare in ASCII whatever the locale: a byte above 127 is only ever
-// equal to itself.
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool same_but_case(std::string_view a, std::string_view b)
 {

@@ -1,6 +1,6 @@
 #include "platform/paths.h"
 
-#include "platform/paths_system.h"
+#include "platform/internal/paths_system.h"
 
 #include "platform/errors.h"
 #include "platform/wide_text.h"

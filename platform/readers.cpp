@@ -1,4 +1,4 @@
-#include "platform/readers.h"
+#include "platform/internal/readers.h"
 
 #include <algorithm>
 #include <mutex>

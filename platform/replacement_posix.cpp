@@ -1,11 +1,10 @@
 #include "platform/replacement.h"
 
 #include "platform/errors.h"
-#include "platform/files_posix.h"
+#include "platform/internal/files_posix.h"
 #include "platform/interruptions.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -14,29 +13,6 @@
 namespace platform {
 
 namespace {
-
-// The last name of a chain of symlinks, which need not exist yet.
-int follow_symlinks(std::string native, std::string& target)
-{
-    constexpr int hop_limit = 40;  // as the kernel's ELOOP
-    for (int hops = 0; hops < hop_limit; ++hops) {
-        struct stat st {};
-        const bool found = ::lstat(native.c_str(), &st) == 0;
-        if (!found && errno != ENOENT)
-            return windows_code(errno, native);
-        if (!found || !S_ISLNK(st.st_mode)) {
-            target = std::move(native);
-            return 0;
-        }
-        std::string link(PATH_MAX, '\0');
-        ssize_t length = ::readlink(native.c_str(), link.data(), link.size());
-        if (length < 0)
-            return windows_code(errno, native);
-        link.resize(static_cast<std::size_t>(length));
-        native = link.front() == '/' ? link : posix::parent_of(native) + "/" + link;
-    }
-    return code::path_not_found;
-}
 
 // A file mounted on a name of its own (a bind mount) cannot be renamed over.
 bool is_mount_point(int folder, const std::string& native)
@@ -65,7 +41,7 @@ int replaceable(int folder, const std::string& name)
 int Replacement::examine(std::string_view path, File& direct)
 {
     std::string target;
-    if (int code = follow_symlinks(std::string(path), target))
+    if (int code = posix::follow_symlinks(std::string(path), target))
         return code;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -179,7 +155,7 @@ std::string Replacement::shown(const NativeName& name) const { return shown_fold
 bool Replacement::one_file(std::string_view a, std::string_view b)
 {
     std::string first, second;
-    if (follow_symlinks(std::string(a), first) != 0 || follow_symlinks(std::string(b), second) != 0)
+    if (posix::follow_symlinks(std::string(a), first) != 0 || posix::follow_symlinks(std::string(b), second) != 0)
         return false;
     struct stat st_a {}, st_b {};
     if (::stat(first.c_str(), &st_a) == 0 && ::stat(second.c_str(), &st_b) == 0)

@@ -1,7 +1,7 @@
 #include "platform/replacement.h"
 
 #include "platform/errors.h"
-#include "platform/files_win32.h"
+#include "platform/internal/files_win32.h"
 #include "platform/interruptions.h"
 #include "platform/wide_text.h"
 

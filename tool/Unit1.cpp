@@ -1,10 +1,10 @@
 #include "tool/Unit1.h"
 
 #include "geometry/run/conversion_run.h"
-#include "platform/app.h"
-#include "platform/window_frame.h"
-#include "platform/window_text.h"
 #include "tool/background_run.h"
+#include "windowing/app.h"
+#include "windowing/window_frame.h"
+#include "windowing/window_text.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -40,7 +40,7 @@ void TForm1::set_up()
 {
     // The user chooses the layout exactly where the design has the check box.
     Q_ASSERT(bond_table_only == (CheckBox1 == nullptr));
-    setFont(platform::design_font());
+    setFont(windowing::design_font());
     setBackgroundRole(QPalette::Button);  // the button face colour
 
     for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3})
@@ -53,10 +53,10 @@ void TForm1::set_up()
     // The design gives the window's outer size, frame included, while Qt
     // sizes the client area: fitted anew until the frame is known.
     move(property("Left").toInt(), property("Top").toInt());
-    new platform::FrameWatch(this, [this, outer = size()](QMargins frame) { resize(outer.shrunkBy(frame)); });
+    new windowing::FrameWatch(this, [this, outer = size()](QMargins frame) { resize(outer.shrunkBy(frame)); });
 
-    connect(Button1, &QPushButton::clicked, this, platform::guarded([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, platform::guarded([this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, windowing::guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, windowing::guarded([this] { Button2Click(); }));
 }
 
 void TForm1::Button1Click()
@@ -71,13 +71,13 @@ void TForm1::Button2Click()
         return;
 
     geometry::RunInputs inputs;
-    inputs.input_path = platform::from_window(Edit2->text());
-    inputs.output.path = platform::from_window(SaveDialog1.file_name());
-    inputs.angle_text = platform::from_window(Edit1->text());
+    inputs.input_path = windowing::from_window(Edit2->text());
+    inputs.output.path = windowing::from_window(SaveDialog1.file_name());
+    inputs.angle_text = windowing::from_window(Edit1->text());
     inputs.axis = RadioButton2->isChecked() ? geometry::Axis::y
                 : RadioButton3->isChecked() ? geometry::Axis::z
                                             : geometry::Axis::x;
-    inputs.decimal_symbol = platform::Application::decimal_symbol();
+    inputs.decimal_symbol = windowing::Application::decimal_symbol();
     inputs.layout = bond_table_only || CheckBox1->isChecked() ? geometry::AtomLayout::bond_table
                                                               : geometry::AtomLayout::plain;
     const geometry::RunOptions options{.counting = reports_count ? geometry::Counting::on : geometry::Counting::off};
@@ -86,7 +86,7 @@ void TForm1::Button2Click()
     if (result.end == geometry::RunEnd::cancelled)
         return;  // the user stopped it: nothing to report
     if (reports_count)
-        platform::show_message_dialog(QString::number(result.geometries) + QStringLiteral(" geometries."));
+        windowing::show_message_dialog(QString::number(result.geometries) + QStringLiteral(" geometries."));
 }
 
 }  // namespace tool

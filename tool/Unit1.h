@@ -36,8 +36,14 @@ public:
     FileDialog SaveDialog1;
     QCheckBox* CheckBox1 = nullptr;  // null in frameturnb
 
-    void Button1Click();  // "Choose file"
-    void Button2Click();  // "Save file"
+    // "Choose file": the input file picked in the open dialog goes into the
+    // name field.
+    void Button1Click();
+    // "Save file": asks in the save dialog where the output goes, then turns
+    // every geometry of the input about the chosen axis by the angle and
+    // writes them there, the progress shown in a window that can stop it;
+    // frameturn then says how many geometries were written.
+    void Button2Click();
 
     const bool bond_table_only;
     const bool reports_count;

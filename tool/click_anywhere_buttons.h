@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+namespace tool {
+
 class TRadioButton : public QRadioButton {
     Q_OBJECT
 
@@ -25,3 +27,5 @@ public:
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
+
+}  // namespace tool

@@ -1,6 +1,6 @@
 #include "tool/file_dialog.h"
 
-#include "platform/native_dialogs.h"
+#include "windowing/native_dialogs.h"
 
 #include <QDir>
 
@@ -8,8 +8,8 @@ namespace tool {
 
 bool FileDialog::execute()
 {
-    if (platform::system_file_dialogs()) {
-        const auto chosen = platform::show_system_file_dialog(owner_, mode_ == QFileDialog::AcceptSave, file_name_);
+    if (windowing::system_file_dialogs()) {
+        const auto chosen = windowing::show_system_file_dialog(owner_, mode_ == QFileDialog::AcceptSave, file_name_);
         if (chosen)
             file_name_ = *chosen;
         return chosen.has_value();

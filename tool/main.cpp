@@ -1,10 +1,10 @@
-#include "platform/app.h"
+#include "windowing/app.h"
 #include "platform/files.h"
 #include "tool/build.h"
 
 int main(int argc, char** argv)
 {
-    platform::Application application(argc, argv);
+    windowing::Application application(argc, argv);
     // A window program has no standard input, even when started from a terminal.
     platform::forget_standard_input();
     // The one place that says which program this is.

@@ -1,6 +1,6 @@
 #include "tool/progress_window.h"
 
-#include "geometry/progress.h"
+#include "display/byte_count.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,13 +51,13 @@ void ProgressWindow::show_amount(std::int64_t bytes_read, std::int64_t size)
 {
     if (size < 0) {
         bar->setRange(0, 0);
-        amount->setText(QString::fromStdString(geometry::format_bytes(bytes_read) + " read"));
+        amount->setText(QString::fromStdString(display::format_bytes(bytes_read) + " read"));
         return;
     }
     const std::int64_t done = size == 0 ? bar_steps : std::min<std::int64_t>(bytes_read * bar_steps / size, bar_steps);
     bar->setValue(static_cast<int>(done));
-    amount->setText(QString::fromStdString(geometry::format_bytes(bytes_read) + " of "
-                                           + geometry::format_bytes(size) + " read"));
+    amount->setText(QString::fromStdString(display::format_bytes(bytes_read) + " of "
+                                           + display::format_bytes(size) + " read"));
 }
 
 void ProgressWindow::reject()

@@ -3,8 +3,8 @@
 //   tool_screenshot frameturnb out/frameturnb
 //   -> out/frameturnb.png, out/frameturnb-screen.png
 
-#include "platform/app.h"
 #include "tool/build.h"
+#include "windowing/app.h"
 
 #include <QScreen>
 #include <QTest>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s frameturn|frameturnb <output prefix>\n", argv[0]);
         return 2;
     }
-    platform::Application application(argc, argv);
+    windowing::Application application(argc, argv);
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     const auto Form1 = b ? tool::make_frameturnb() : tool::make_frameturn();
     return show_and_save(*Form1, prefix) ? 0 : 1;

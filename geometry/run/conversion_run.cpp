@@ -245,7 +245,7 @@ RunResult run(const RunInputs& inputs, const RunOptions& options)
         clear_status();
         if (inputs.output.kind == Output::Kind::empty_first)
             platform::remove_regular_file(inputs.output.path, inputs.names);
-        return {0, RunEnd::cancelled, 0, 0};
+        return {.end = RunEnd::cancelled};
     }
 }
 

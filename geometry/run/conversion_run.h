@@ -2,8 +2,8 @@
 // The work behind "Save file": copy a geometry file, turning every atom.
 
 #include "geometry/atom_layout.h"
+#include "geometry/coordinates.h"
 #include "geometry/progress.h"
-#include "geometry/rotation.h"
 #include "geometry/run/first_geometry_observer.h"
 #include "geometry/run/output.h"
 #include "geometry/text_file.h"

@@ -100,7 +100,7 @@ TEST_F(WritingThread, ComputesAsTheRunsThread)
 {
     write_file(input, "t\r\n3\r\n1 0.1 0.2 0.3\r\n2 1.7 -2.9 3.3\r\n3 12.345678 -0.000001 7.5\r\n");
     const auto converted = [&](std::size_t parallel_chunk) {
-        geometry::RunOptions options{geometry::Counting::on, 128};
+        geometry::RunOptions options{.counting = geometry::Counting::on, .block_size = 128};
         options.parallel_chunk = parallel_chunk;
         geometry::run(inputs("33.3", Axis::z), options);
         return read_file(output);

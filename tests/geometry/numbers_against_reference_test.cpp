@@ -137,7 +137,7 @@ TEST(IntegerWritingAgainstReference, RandomValues)
     expect_none(300000, [&] { return differences::integer_field(sample.integer(), sample.width()); });
 }
 
-// Where the described steps and a correctly rounded conversion part: the
+// Where the plain steps and a correctly rounded conversion part: the
 // reading divides in extended precision, then rounds to 64 bits (twice
 // rounded); the writing rounds to 17 places, ties to even, then half up.
 // The compiler's literals and printf are correctly rounded.

@@ -79,7 +79,7 @@ TEST_F(RunProgress, TheOutcomeIsTheSameWithAnObserver)
             const std::string expected = read_file(output);
 
             Recorder recorder;
-            geometry::RunOptions watched{geometry::Counting::on, block};
+            geometry::RunOptions watched{.counting = geometry::Counting::on, .block_size = block};
             watched.progress = &recorder;
             const geometry::RunResult result = geometry::run(inputs(c.layout), watched);
             EXPECT_EQ(read_file(output), expected) << block;
@@ -137,26 +137,6 @@ TEST_F(RunProgress, ACancelledReplacementKeepsTheOldFile)
     EXPECT_EQ(geometry::run(in, options).end, RunEnd::cancelled);
     EXPECT_EQ(read_file(output), "old output");
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom"}));
-}
-
-TEST(FormatBytes, OneDecimalInPowersOf1000)
-{
-    struct Case {
-        std::int64_t bytes;
-        const char* text;
-    } cases[] = {
-        {0, "0 B"},
-        {999, "999 B"},
-        {1'000, "1.0 kB"},
-        {999'949, "999.9 kB"},
-        {999'950, "1.0 MB"},  // not "1000.0 kB"
-        {80'000'000, "80.0 MB"},
-        {999'950'000, "1.0 GB"},
-        {1'234'567'890, "1.2 GB"},
-        {12'345'678'901'234, "12345.7 GB"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(geometry::format_bytes(c.bytes), c.text) << c.bytes;
 }
 
 }  // namespace

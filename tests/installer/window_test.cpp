@@ -4,6 +4,7 @@
 #include "installer/directory_list_box.h"
 #include "installer/drive_combo_box.h"
 #include "installer/instal.h"
+#include "installer/painting.h"
 #include "tests/support/drive_table.h"
 #include "tests/support/modals.h"
 
@@ -17,9 +18,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
+using installer::DirectoryListBox;
+using installer::DriveComboBox;
 using installer::TForm1;
 
 namespace {
@@ -92,6 +96,7 @@ private slots:
     void repaintWithUnchangedScreenMovesNothing();
     void paintedColumns_data();
     void paintedColumns();
+    void backgroundFollowsTheScreenSize();
     void closes_data();
     void closes();
     void otherKeysReachTheFocusedControl();
@@ -276,6 +281,43 @@ void InstallerWindowTest::paintedColumns()
     QCOMPARE(image.pixelColor(x, 0), navy);
 }
 
+// The background is made once per size: after each change of screen every
+// column is the new size's, none left over from the last one.
+void InstallerWindowTest::backgroundFollowsTheScreenSize()
+{
+    QSize screen(1024, 768);
+    TForm1 form([&screen] { return screen; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QColor navy(0, 0, 128);
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(801, 601)}) {
+        screen = size;
+        form.update();
+        QTRY_COMPARE(form.geometry(), QRect(QPoint(0, 0), size));
+        const QImage image = form.grab().toImage();
+        QCOMPARE(image.size(), size);
+        // A column's first and last rows in the window, which no control
+        // covers, and the rows just outside.
+        const int cy = size.height() / 2;
+        const auto expect = [&](int x, int y, const QColor& colour) {
+            if (y >= 0 && y < size.height())
+                QCOMPARE(image.pixelColor(x, y), colour);
+        };
+        for (int x = 0; x < size.width(); ++x) {
+            const installer::Column column = installer::column(x, size.width(), size.height());
+            if (column.half_height > 0) {
+                const QColor colour(column.red, 0, column.blue);
+                expect(x, std::max(cy - column.half_height + 1, 0), colour);
+                expect(x, std::min(cy + column.half_height, size.height() - 1), colour);
+            }
+            expect(x, cy - column.half_height, navy);
+            expect(x, cy + column.half_height + 1, navy);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+}
+
 void InstallerWindowTest::closes_data()
 {
     QTest::addColumn<QString>("control");
@@ -387,7 +429,7 @@ void InstallerWindowTest::driveBoxSetsTheListsDrive()
     QCOMPARE(form.Edit1->text(), QStringLiteral("c:\\src"));
 
     // The same drive in another case: a click on an entry reloads nothing.
-    list->setDirectory("C:\\src");
+    list->set_directory("C:\\src");
     QSignalSpy changes(list, &DirectoryListBox::changed);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of(list, entry(list, "sub")));
     QCOMPARE(changes.count(), 0);

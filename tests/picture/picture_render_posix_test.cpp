@@ -3,7 +3,7 @@
 // the rendered pixels read by Qt.
 
 #include "picture/document.h"
-#include "picture/layout.h"
+#include "picture/style.h"
 #include "tests/picture/picture_scenes.h"
 #include "tests/picture/turned_scene.h"
 #include "tests/support/temp_folder.h"

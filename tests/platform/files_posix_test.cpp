@@ -1,6 +1,6 @@
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/files_posix.h"
+#include "platform/internal/files_posix.h"
 #include "platform/replacement.h"
 #include "tests/support/scoped_umask.h"
 #include "tests/platform/file_test.h"

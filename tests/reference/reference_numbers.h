@@ -1,7 +1,7 @@
 #pragma once
 // The number conversions of geometry files as they were first written:
-// plain extended-precision steps, one after another, as described. They
-// stay here unchanged as the reference that the fast conversions of
+// plain extended-precision steps, one after another. They stay here
+// unchanged as the reference that the fast conversions of
 // geometry/numbers are held to, bit for bit (number_differences.h, used by
 // tests/geometry/numbers_against_reference_test.cpp and fuzz/numbers_fuzz.cpp).
 // Never make them faster.

@@ -4,12 +4,12 @@
 // up by a FIFO are POSIX only.
 
 #include "geometry/run/conversion_run.h"
-#include "platform/app.h"
 #include "platform/files.h"
 #include "tests/support/modals.h"
 #include "tests/support/qt_options.h"
 #include "tests/support/tool_form.h"
 #include "tool/progress_window.h"
+#include "windowing/app.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -378,14 +378,14 @@ void WindowTest::controls_data()
     QTest::addColumn<bool>("checked");
     // name                             kind            left top width height    text           checked
     QTest::newRow("Edit1")        << "QLineEdit"    << QRect(16, 16, 41, 21)   << "0"          << false;
-    QTest::newRow("RadioButton1") << "TRadioButton" << QRect(96, 16, 65, 17)   << "Rot X"      << true;
-    QTest::newRow("RadioButton2") << "TRadioButton" << QRect(200, 16, 65, 17)  << "Rot Y"      << false;
-    QTest::newRow("RadioButton3") << "TRadioButton" << QRect(288, 16, 113, 17) << "Rot Z"      << false;
+    QTest::newRow("RadioButton1") << "tool::TRadioButton" << QRect(96, 16, 65, 17)   << "Rot X"      << true;
+    QTest::newRow("RadioButton2") << "tool::TRadioButton" << QRect(200, 16, 65, 17)  << "Rot Y"      << false;
+    QTest::newRow("RadioButton3") << "tool::TRadioButton" << QRect(288, 16, 113, 17) << "Rot Z"      << false;
     QTest::newRow("Edit2")        << "QLineEdit"    << QRect(16, 56, 121, 21)  << ""           << false;
     QTest::newRow("Button1")      << "QPushButton"  << QRect(176, 56, 75, 25)  << "Choose file" << false;
     QTest::newRow("Button2")      << "QPushButton"  << QRect(176, 96, 75, 25)  << "Save file"  << false;
     if (!build->traits.bond_table_only)
-        QTest::newRow("CheckBox1") << "TCheckBox"   << QRect(280, 64, 97, 17)  << "Bond Table" << false;
+        QTest::newRow("CheckBox1") << "tool::TCheckBox" << QRect(280, 64, 97, 17)  << "Bond Table" << false;
 }
 
 void WindowTest::controls()
@@ -584,7 +584,7 @@ void WindowTest::run()
     expected.angle_text = angle.toStdString();
     expected.axis = geometry::Axis(axis - 1);
     expected.layout = bond_table_box || build->traits.bond_table_only ? geometry::AtomLayout::bond_table : geometry::AtomLayout::plain;
-    expected.decimal_symbol = platform::Application::decimal_symbol();
+    expected.decimal_symbol = windowing::Application::decimal_symbol();
     QCOMPARE(geometry::run(expected).geometries, count);
     QCOMPARE(read(output), read(dir_->filePath("expected.geom")));
     if (input.isEmpty())
@@ -896,7 +896,7 @@ int main(int argc, char** argv)
     // Qt's own file dialogs and boxes, which the test drives, also where
     // the programs show the system's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    platform::Application application(command_line.argc(), command_line.argv());
+    windowing::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowTest test;
     argv[1] = argv[0];  // the rest is for Qt Test

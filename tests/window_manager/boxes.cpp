@@ -1,7 +1,7 @@
 #include "tests/window_manager/boxes.h"
 
-#include "platform/message_box.h"
 #include "tests/window_manager/x_window.h"
+#include "windowing/internal/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,7 +89,7 @@ ShownBox read_and_close(QMessageBox* box)
     if (auto* text = box->findChild<QWidget*>(QStringLiteral("text"))) {
         shown.text_width = text->width();
         shown.text_font = text->font();
-        shown.lines = platform::wrap_lines(shown.text, text->font(), text->width());
+        shown.lines = windowing::wrap_lines(shown.text, text->font(), text->width());
     }
     shown.allowed_actions = x_window::atom_names(box, "_NET_WM_ALLOWED_ACTIONS");
     const QByteArray motif = x_window::property(box, "_MOTIF_WM_HINTS");

@@ -5,12 +5,12 @@
 
 #include "installer/instal.h"
 
-#include "platform/app.h"
 #include "tests/support/drive_table.h"
 #include "tests/support/modals.h"
 #include "tests/support/qt_options.h"
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
+#include "windowing/app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,7 +98,7 @@ void InstallerUnderWindowManagerTest::informationMessages()
 int main(int argc, char** argv)
 {
     testing_support::CommandLineWithQtOptions command_line("/usr/bin/installer");
-    platform::Application application(command_line.argc(), command_line.argv());
+    windowing::Application application(command_line.argc(), command_line.argv());
     InstallerUnderWindowManagerTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -4,7 +4,6 @@
 // the boxes stand. The build to test is named on the command line:
 // tool_window_manager_tests frameturn|frameturnb [Qt Test options].
 
-#include "platform/app.h"
 #include "platform/files.h"
 #include "tests/support/modals.h"
 #include "tests/support/qt_options.h"
@@ -13,6 +12,7 @@
 #include "tests/window_manager/boxes.h"
 #include "tests/window_manager/x_window.h"
 #include "tool/progress_window.h"
+#include "windowing/app.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -283,7 +283,7 @@ int main(int argc, char** argv)
     program = build->program;
     // Started as the program with Qt's own options, which must change nothing.
     testing_support::CommandLineWithQtOptions command_line("/usr/bin/" + program.toStdString());
-    platform::Application application(command_line.argc(), command_line.argv());
+    windowing::Application application(command_line.argc(), command_line.argv());
     platform::forget_standard_input();
     WindowManagerTest test;
     argv[1] = argv[0];  // the rest is for Qt Test

@@ -1,9 +1,9 @@
-#include "platform/app.h"
+#include "windowing/app.h"
 
 #include "platform/display.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
-#include "platform/native_dialogs.h"
+#include "windowing/internal/message_box.h"
+#include "windowing/native_dialogs.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <new>
 
-namespace platform {
+namespace windowing {
 
 namespace {
 
@@ -146,7 +146,7 @@ QFont design_font()
 
 void show_error_box(const std::string& message)
 {
-    const QString text = QString::fromLocal8Bit(with_full_stop(message));
+    const QString text = QString::fromLocal8Bit(platform::with_full_stop(message));
     if (!show_system_error_box(running_title, text))
         show_box(QMessageBox::Critical, running_title, text);
 }
@@ -174,4 +174,4 @@ void run_guarded(const std::function<void()>& action)
     }
 }
 
-}  // namespace platform
+}  // namespace windowing

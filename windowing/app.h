@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace platform {
+namespace windowing {
 
 // FRAMETURN.EXE -> "Frameturn", /usr/bin/frameturnb -> "frameturnb":
 // the file name without folder and from its first "." on, every character
@@ -71,4 +71,4 @@ auto guarded(Handler handler)
     };
 }
 
-}  // namespace platform
+}  // namespace windowing

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -44,5 +45,11 @@ int open_shared(const std::string& native, Access access, Opening how, Fifo fifo
 
 // The folder part of a native name: "." for a bare name, "/" at the root.
 std::string parent_of(std::string_view native);
+
+// The last name of the chain of symlinks that starts at `native`, which need
+// not exist: 0 and `last`, or a Windows code. `stop_at`, when given, sees
+// each name first and ends the walk at one it accepts.
+int follow_symlinks(std::string native, std::string& last,
+                    const std::function<bool(const std::string&)>& stop_at = {});
 
 }  // namespace platform::posix

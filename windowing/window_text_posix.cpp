@@ -1,9 +1,9 @@
-#include "platform/window_text.h"
+#include "windowing/window_text.h"
 
 #include <QFile>
 
-namespace platform {
+namespace windowing {
 
 std::string from_window(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-}  // namespace platform
+}  // namespace windowing

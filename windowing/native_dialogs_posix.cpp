@@ -1,6 +1,6 @@
-#include "platform/native_dialogs.h"
+#include "windowing/native_dialogs.h"
 
-namespace platform {
+namespace windowing {
 
 bool system_file_dialogs() { return false; }
 
@@ -8,4 +8,4 @@ std::optional<QString> show_system_file_dialog(QWidget*, bool, const QString&) {
 
 bool show_system_error_box(const QString&, const QString&) { return false; }
 
-}  // namespace platform
+}  // namespace windowing

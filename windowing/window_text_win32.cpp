@@ -1,11 +1,11 @@
-#include "platform/window_text.h"
+#include "windowing/window_text.h"
 
 #include "platform/errors.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
 
-namespace platform {
+namespace windowing {
 
 namespace {
 
@@ -30,9 +30,9 @@ std::string from_window(const QString& text)
     std::string narrow = in_code_page(wide, code_page, WC_NO_BEST_FIT_CHARS);
     if (narrow.empty())
         narrow = in_code_page(wide, code_page, 0);
-    if (to_wide(narrow) != wide)
-        throw Error("Cannot use " + narrow + " in code page " + std::to_string(code_page));
+    if (platform::to_wide(narrow) != wide)
+        throw platform::Error("Cannot use " + narrow + " in code page " + std::to_string(code_page));
     return narrow;
 }
 
-}  // namespace platform
+}  // namespace windowing

@@ -1,6 +1,6 @@
-#include "platform/message_box.h"
+#include "windowing/internal/message_box.h"
 
-#include "platform/window_frame.h"
+#include "windowing/window_frame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <utility>
 
-namespace platform {
+namespace windowing {
 
 namespace {
 
@@ -268,4 +268,4 @@ void MessageBox::centre(const QMargins& frame)
     setGeometry(place);
 }
 
-}  // namespace platform
+}  // namespace windowing

@@ -1,8 +1,8 @@
-#include "geometry/progress.h"
+#include "display/byte_count.h"
 
 #include <cstdio>
 
-namespace geometry {
+namespace display {
 
 std::string format_bytes(std::int64_t bytes)
 {
@@ -20,4 +20,4 @@ std::string format_bytes(std::int64_t bytes)
     return text;
 }
 
-}  // namespace geometry
+}  // namespace display

@@ -1,10 +1,10 @@
-#include "platform/window_frame.h"
+#include "windowing/window_frame.h"
 
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
-namespace platform {
+namespace windowing {
 
 FrameWatch::FrameWatch(QWidget* window, std::function<void(QMargins)> fit)
     : QObject(window), window_(window), fit_(std::move(fit))
@@ -36,4 +36,4 @@ bool FrameWatch::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-}  // namespace platform
+}  // namespace windowing

@@ -1,8 +1,8 @@
-#include "platform/app.h"
+#include "windowing/app.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
-#include "platform/window_text.h"
 #include "tests/support/modals.h"
+#include "windowing/internal/message_box.h"
+#include "windowing/window_text.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -155,12 +155,12 @@ void AppTest::program_title()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(platform::program_title(path), title);
+    QCOMPARE(windowing::program_title(path), title);
 }
 
 void AppTest::names_come_from_the_program_file()
 {
-    QCOMPARE(platform::Application::title(), QStringLiteral("app_tests"));
+    QCOMPARE(windowing::Application::title(), QStringLiteral("app_tests"));
     // Wayland's application id, which names the desktop entry (frameturn.desktop).
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("app_tests"));
 }
@@ -171,15 +171,15 @@ void AppTest::decimal_symbol_follows_the_system_locale()
     const QByteArray expected = qgetenv("EXPECTED_DECIMAL_SYMBOL");
     if (expected.size() != 1)
         QSKIP("EXPECTED_DECIMAL_SYMBOL is not set");
-    QCOMPARE(platform::Application::decimal_symbol(), expected.front());
+    QCOMPARE(windowing::Application::decimal_symbol(), expected.front());
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(platform::Application::decimal_symbol(), expected.front());
+    QCOMPARE(windowing::Application::decimal_symbol(), expected.front());
 }
 
 void AppTest::error_box()
 {
-    const ShownBox box = capture_box([] { platform::show_error_box("File not found"); });
+    const ShownBox box = capture_box([] { windowing::show_error_box("File not found"); });
     QCOMPARE(box.title, QStringLiteral("app_tests"));
     QCOMPARE(box.text, QStringLiteral("File not found."));
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -203,7 +203,7 @@ void AppTest::error_box_is_the_system_message_box()
         }
     });
     timer.start();
-    platform::show_error_box("File not found");
+    windowing::show_error_box("File not found");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QCOMPARE(seen, 1);
     QCOMPARE(shown.caption, QStringLiteral("app_tests"));
@@ -229,7 +229,7 @@ void AppTest::message_dialogs()
     QFETCH(int, key);
     const QString text = QStringLiteral("12 geometries");  // shown as given: no full stop added
     const ShownBox box = capture_box(
-        [&] { information ? platform::show_information(text) : platform::show_message_dialog(text); },
+        [&] { information ? windowing::show_information(text) : windowing::show_message_dialog(text); },
         Qt::Key(key));
     QCOMPARE(box.title, information ? QStringLiteral("Information") : QStringLiteral("app_tests"));
     QCOMPARE(box.text, text);
@@ -255,7 +255,7 @@ void AppTest::boxes_wrap_at_half_the_screen()
     QFETCH(bool, one_line);
     QRect box, shown_text;
     int needed_height = 0, line_height = 0;
-    testing_support::answering_modals([&] { platform::show_information(text); }, [&](QWidget* modal) {
+    testing_support::answering_modals([&] { windowing::show_information(text); }, [&](QWidget* modal) {
         auto* message = qobject_cast<QMessageBox*>(modal);
         if (!message) {
             modal->close();
@@ -312,12 +312,12 @@ void AppTest::lines_break_at_blanks_and_between_folders()
     QVERIFY2(QFontInfo(font).fixedPitch(), "no fixed-pitch DejaVu Sans Mono (fonts-dejavu-core)");
     const QFontMetricsF metrics(font);
     const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(widest)));
-    const QStringList wrapped = platform::wrap_lines(text, font, width);
+    const QStringList wrapped = windowing::wrap_lines(text, font, width);
     QCOMPARE(wrapped, lines);
     for (const QString& line : wrapped)
         QVERIFY(metrics.horizontalAdvance(line) <= width);
     // A layout may ask for a width of nothing: one character a line, and an end.
-    QVERIFY(!platform::wrap_lines(text, font, -1).isEmpty());
+    QVERIFY(!windowing::wrap_lines(text, font, -1).isEmpty());
 }
 
 void AppTest::run_guarded_shows_what_escapes_data()
@@ -346,7 +346,7 @@ void AppTest::run_guarded_shows_what_escapes()
     };
     // Through a handler connected the way the windows connect theirs.
     QObject sender;
-    QObject::connect(&sender, &QObject::objectNameChanged, &sender, platform::guarded([&] { thrower(); }));
+    QObject::connect(&sender, &QObject::objectNameChanged, &sender, windowing::guarded([&] { thrower(); }));
     const ShownBox box = capture_box([&] { sender.setObjectName("go"); });
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -378,7 +378,7 @@ void AppTest::window_text()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
     try {
-        QCOMPARE(QByteArray::fromStdString(platform::from_window(text)), bytes);
+        QCOMPARE(QByteArray::fromStdString(windowing::from_window(text)), bytes);
         QVERIFY(error.isEmpty());
     } catch (const platform::Error& refused) {
         QCOMPARE(QString::fromLocal8Bit(refused.what()), error);
@@ -394,7 +394,7 @@ int main(int argc, char** argv)
 {
     // Qt's boxes, which the test drives, also where the programs show the system's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    platform::Application app(argc, argv);
+    windowing::Application app(argc, argv);
     AppTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace windowing {
 
 // Calls `fit` with the frame known so far at the window's show, and again
 // at any later move or expose that finds another frame. Without a window
@@ -31,4 +31,4 @@ private:
     std::optional<QMargins> last_;  // the frame `fit_` was last given
 };
 
-}  // namespace platform
+}  // namespace windowing

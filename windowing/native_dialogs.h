@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace windowing {
 
 bool system_file_dialogs();
 
@@ -26,4 +26,4 @@ std::optional<QString> show_system_file_dialog(QWidget* owner, bool save, const 
 // icon, one "OK", and true; false where Qt's box is to be shown instead.
 bool show_system_error_box(const QString& caption, const QString& text);
 
-}  // namespace platform
+}  // namespace windowing

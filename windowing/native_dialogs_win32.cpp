@@ -1,4 +1,4 @@
-#include "platform/native_dialogs.h"
+#include "windowing/native_dialogs.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace windowing {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool show_system_error_box(const QString& caption, const QString& text)
     return true;
 }
 
-}  // namespace platform
+}  // namespace windowing

@@ -11,8 +11,8 @@
 
 #include <string>
 
-namespace platform {
+namespace windowing {
 
 std::string from_window(const QString& text);
 
-}  // namespace platform
+}  // namespace windowing

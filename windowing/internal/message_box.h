@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-namespace platform {
+namespace windowing {
 
 // `text` in lines no wider than `width` pixels in `font`: broken at blanks,
 // and a word wider than a line (a long path) only after its backslashes, so
@@ -40,4 +40,4 @@ private:
     QMargins centred_in_;  // the frame the box was last centred inside
 };
 
-}  // namespace platform
+}  // namespace windowing
