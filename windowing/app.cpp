@@ -43,10 +43,10 @@ int& program_name_only(int argc, char** argv)
 // what is missing instead, before Qt starts.
 int& with_a_display(int& argc)
 {
-    if (no_display()) {
+    if (platform::no_display()) {
         const std::string_view path = name_only[0] ? name_only[0] : "frameturn";
         const std::string_view name = path.substr(path.find_last_of('/') + 1);
-        std::fprintf(stderr, "%s\n", no_display_message(name).c_str());
+        std::fprintf(stderr, "%s\n", platform::no_display_message(name).c_str());
         std::exit(1);
     }
     return argc;
