@@ -46,6 +46,10 @@ struct State {
     // Set by reset(), read by the run's reading thread.
     std::string_view input_bytes;
     std::map<platform::NativeHandle, std::size_t> read_at;  // of each open handle of the input
+    // Which file each descriptor is, learnt at its first call, forgotten at
+    // its close: one fstat per file instead of one per call.
+    enum class Kind : std::uint8_t { unknown, input, output, picture, other };
+    Kind kinds[1024] = {};
     std::size_t read_budget = SIZE_MAX;  // bytes read before a read fails
     int read_code = 0;
     // The run's thread reads, a writing thread may write the output.
@@ -67,13 +71,31 @@ FUZZ_HARNESS inline ino_t inode_of(platform::NativeHandle handle)
     return ::fstat(handle, &st) == 0 ? st.st_ino : 0;
 }
 
+// Under the state's mutex.
+FUZZ_HARNESS inline State::Kind kind_of(State& s, platform::NativeHandle handle)
+{
+    if (handle < 0 || handle >= 1024)
+        return State::Kind::other;
+    State::Kind& kind = s.kinds[handle];
+    if (kind == State::Kind::unknown) {
+        const ino_t inode = inode_of(handle);
+        kind = inode == s.input     ? State::Kind::input
+               : inode == s.output  ? State::Kind::output
+               : inode == s.picture ? State::Kind::picture
+                                    : State::Kind::other;
+    }
+    return kind;
+}
+
 FUZZ_HARNESS inline int fake_read(platform::NativeHandle handle, void* buffer, std::size_t size, std::size_t& done)
 {
     State& s = state();
     done = 0;
-    if (inode_of(handle) != s.input)
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (kind_of(s, handle) != State::Kind::input) {
+        lock.unlock();
         return platform::real_system_calls().read(handle, buffer, size, done);
-    std::lock_guard<std::mutex> lock(s.mutex);
+    }
     std::size_t& at = s.read_at[handle];
     if (at >= s.read_budget)
         return s.read_code;
@@ -90,6 +112,8 @@ FUZZ_HARNESS inline int fake_close(platform::NativeHandle handle)
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.read_at.erase(handle);
+        if (handle >= 0 && handle < 1024)
+            s.kinds[handle] = State::Kind::unknown;
     }
     return platform::real_system_calls().close(handle);
 }
@@ -98,16 +122,18 @@ FUZZ_HARNESS inline int fake_write(platform::NativeHandle handle, const void* bu
 {
     State& s = state();
     done = 0;
-    const ino_t inode = inode_of(handle);
     const char* bytes = static_cast<const char*>(buffer);
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (inode == s.picture) {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const State::Kind kind = kind_of(s, handle);
+    if (kind == State::Kind::picture) {
         s.picture_bytes.append(bytes, size);
         done = size;
         return 0;
     }
-    if (inode != s.output)
+    if (kind != State::Kind::output) {
+        lock.unlock();
         return platform::real_system_calls().write(handle, buffer, size, done);
+    }
     const std::size_t room = s.write_budget - std::min(s.write_budget, s.output_bytes.size());
     if (room == 0)
         return s.write_code;
@@ -170,6 +196,7 @@ inline void reset(std::string_view input, const Failures& failures = {})
     memory_detail::State& s = memory_detail::state();
     s.input_bytes = input;
     s.read_at.clear();
+    std::fill(std::begin(s.kinds), std::end(s.kinds), memory_detail::State::Kind::unknown);
     s.read_budget = failures.read_budget;
     s.read_code = failures.read_code;
     s.write_budget = failures.write_budget;
