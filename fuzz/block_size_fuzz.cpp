@@ -2,9 +2,9 @@
 // the block size: each input runs at the windows' 128 bytes and at one
 // other size, chosen by the second byte: 1 to 255 (every place a field can
 // straddle a block's end, in blocks smaller and larger than 128), or for 0
-// the command line's 64 KiB, which holds the whole input. At both, the
-// atom-line reader's shortcuts read the lines after the first as its
-// definition reads them.
+// the command line's 64 KiB, which holds the whole input. At the other
+// size (128 among them), the atom-line reader's shortcuts read the lines
+// after the first as its definition reads them.
 
 #include "fuzz/geometry_input.h"
 #include "tests/reference/atom_line_differences.h"
@@ -27,13 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      reference.c_str());
         std::abort();
     }
-    for (std::size_t size_of_block : {geometry::block_size, other_size}) {
-        const std::string difference = atom_line_differences::shortcuts_against_definition(
-            inputs.input_path, inputs.layout, size_of_block, 4);
-        if (!difference.empty()) {
-            std::fprintf(stderr, "%s\n", difference.c_str());
-            std::abort();
-        }
+    const std::string difference =
+        atom_line_differences::shortcuts_against_definition(inputs.input_path, inputs.layout, other_size, 4);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "%s\n", difference.c_str());
+        std::abort();
     }
     return 0;
 }

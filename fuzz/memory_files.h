@@ -27,7 +27,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -45,11 +44,12 @@ struct State {
     int output_descriptor = -1, picture_descriptor = -1;
     // Set by reset(), read by the run's reading thread.
     std::string_view input_bytes;
-    std::map<platform::NativeHandle, std::size_t> read_at;  // of each open handle of the input
     // Which file each descriptor is, learnt at its first call, forgotten at
-    // its close: one fstat per file instead of one per call.
+    // its close: one fstat per file instead of one per call. Descriptors
+    // from 1024 on are taken as no file of the run's.
     enum class Kind : std::uint8_t { unknown, input, output, picture, other };
     Kind kinds[1024] = {};
+    std::size_t read_at[1024] = {};  // of each open handle of the input
     std::size_t read_budget = SIZE_MAX;  // bytes read before a read fails
     int read_code = 0;
     // The run's thread reads, a writing thread may write the output.
@@ -96,7 +96,7 @@ FUZZ_HARNESS inline int fake_read(platform::NativeHandle handle, void* buffer, s
         lock.unlock();
         return platform::real_system_calls().read(handle, buffer, size, done);
     }
-    std::size_t& at = s.read_at[handle];
+    std::size_t& at = s.read_at[handle];  // an input's handle is below 1024
     if (at >= s.read_budget)
         return s.read_code;
     const std::size_t n = std::min({size, s.input_bytes.size() - at, s.read_budget - at});
@@ -111,9 +111,10 @@ FUZZ_HARNESS inline int fake_close(platform::NativeHandle handle)
     State& s = state();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.read_at.erase(handle);
-        if (handle >= 0 && handle < 1024)
+        if (handle >= 0 && handle < 1024) {
             s.kinds[handle] = State::Kind::unknown;
+            s.read_at[handle] = 0;
+        }
     }
     return platform::real_system_calls().close(handle);
 }
@@ -195,7 +196,7 @@ inline void reset(std::string_view input, const Failures& failures = {})
 {
     memory_detail::State& s = memory_detail::state();
     s.input_bytes = input;
-    s.read_at.clear();
+    std::fill(std::begin(s.read_at), std::end(s.read_at), 0);
     std::fill(std::begin(s.kinds), std::end(s.kinds), memory_detail::State::Kind::unknown);
     s.read_budget = failures.read_budget;
     s.read_code = failures.read_code;
