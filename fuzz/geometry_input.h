@@ -43,9 +43,9 @@ inline std::string_view file_of(const std::uint8_t* data, std::size_t size)
 inline constexpr std::int32_t fuzzed_completion_limit = 64;
 
 // What one run leaves: the output, the error's message and how it ended.
-inline std::string outcome(const geometry::RunResult* result, const std::string& message)
+inline std::string outcome(const std::string& output, const geometry::RunResult* result, const std::string& message)
 {
-    std::string text = output_bytes() + "|" + message;
+    std::string text = output + "|" + message;
     if (result)
         text += "|" + std::to_string(result->geometries) + " " + std::to_string(static_cast<int>(result->end))
                 + " " + std::to_string(result->code) + " " + std::to_string(result->line)
@@ -63,9 +63,9 @@ inline std::string run(const geometry::RunInputs& inputs, std::string_view file,
     options.parallel_chunk = parallel_chunk;
     try {
         const geometry::RunResult result = geometry::run(inputs, options);
-        return outcome(&result, "");
+        return outcome(output_bytes(), &result, "");
     } catch (const platform::Error& error) {
-        return outcome(nullptr, error.what());
+        return outcome(output_bytes(), nullptr, error.what());
     }
 }
 

@@ -9,9 +9,10 @@
 // What a run writes is a geometry file in the same layout: turned once more
 // by 0 degrees it comes out as it went in, but for the sign of a zero
 // coordinate (x·1 − y·0 is +0 for x = −0 and a negative y). That holds
-// where every field of its atom lines has a blank before it: a field that
-// fills its width (a real from 10000 on, an integer from 1000 on) runs into
-// the one before, as the layout has it.
+// where every field of its atom lines has a blank before it and is a
+// number: a field that fills its width (a real from 10000 on, an integer
+// from 1000 on) runs into the one before, as the layout has it, and an
+// infinite real read from a scale of 5120 or more is written "+Inf".
 
 #include "picture/document.h"
 #include "cli/run_with_picture.h"
@@ -63,7 +64,7 @@ FUZZ_HARNESS bool fields_apart(std::string_view output, geometry::AtomLayout lay
         i += 1;  // the title
         const std::int32_t atoms = std::atoi(std::string(lines[i++]).c_str());
         for (std::int32_t k = 0; k < atoms && i < lines.size(); ++k, ++i)
-            if (tokens_in(lines[i]) != fields)
+            if (tokens_in(lines[i]) != fields || lines[i].find_first_of("IN") != std::string_view::npos)
                 return false;
     }
     return true;
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     inputs.angle_text = "0";
     const std::string again = fuzzing::run(inputs, output, geometry::block_size);
     result.onto_the_axis = false;
-    const std::string expected = output + fuzzing::outcome(&result, "").substr(output.size());
+    const std::string expected = fuzzing::outcome(output, &result, "");
     if (unsigned_zeros(again) != unsigned_zeros(expected))
         fail("the output does not read back as it was written:", again + "\n----\n" + expected);
     return 0;

@@ -64,9 +64,9 @@ std::string run(const geometry::RunInputs& inputs, std::string_view file, geomet
     std::string outcome;
     try {
         const geometry::RunResult result = geometry::run(inputs, options);
-        outcome = fuzzing::outcome(&result, "");
+        outcome = fuzzing::outcome(fuzzing::output_bytes(), &result, "");
     } catch (const platform::Error& error) {
-        outcome = fuzzing::outcome(nullptr, error.what());
+        outcome = fuzzing::outcome(fuzzing::output_bytes(), nullptr, error.what());
     }
     return outcome + "|" + recorder.seen();
 }
@@ -97,8 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.parallel_chunk = writes_per_chunk[block & 15];
     const std::string two = run(inputs, file, options, failures);
     if (one != two) {
-        std::fprintf(stderr, "two threads (%zu writes at a time) differ from one:\n%s\n----\n%s\n",
-                     options.parallel_chunk, two.c_str(), one.c_str());
+        std::fprintf(stderr, "two threads (%zu writes at a time) differ from one:\n", options.parallel_chunk);
+        std::fwrite(two.data(), 1, two.size(), stderr);
+        std::fputs("\n----\n", stderr);
+        std::fwrite(one.data(), 1, one.size(), stderr);
+        std::fputs("\n", stderr);
         std::abort();
     }
     return 0;
