@@ -1,36 +1,50 @@
-// Angle text in: either an angle in radians or one of the two messages.
+// Angle text in: either an angle in radians or one of the two messages,
+// each as the described steps give it (angle_reference.h): the same bits,
+// or the same message.
 
+#include "fuzz/angle_reference.h"
 #include "geometry/angle.h"
 #include "platform/errors.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    char symbol = data[0] & 1 ? ',' : '.';
-    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const char symbol = data[0] & 1 ? ',' : '.';
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const angle_reference::Angle expected = angle_reference::to_radians(text, symbol);
+    std::string got, wanted;
     try {
-        double radians = geometry::angle_to_radians(text, symbol);
-        if (!std::isfinite(radians)) {
-            std::fprintf(stderr, "a non-finite angle passed\n");
-            std::abort();
-        }
+        const double radians = geometry::angle_to_radians(text, symbol);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &radians, sizeof bits);
+        got = "radians " + std::to_string(bits);
     } catch (const platform::Error& error) {
-        // what() ends at the first NUL, so compare as C strings.
-        std::string invalid = "'" + text + "' is not a valid floating point value";
-        std::string_view message = error.what();
-        bool known = message == "Floating point overflow" || message == invalid.c_str();
-        if (!known) {
-            std::fprintf(stderr, "unexpected message: %s\n", error.what());
-            std::abort();
-        }
+        got = error.what();
+    }
+    switch (expected.status) {
+    case angle_reference::Angle::Status::ok: {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &expected.radians, sizeof bits);
+        wanted = "radians " + std::to_string(bits);
+        break;
+    }
+    // what() ends at the first NUL, and so does the wanted message.
+    case angle_reference::Angle::Status::not_a_number:
+        wanted = ("'" + text + "' is not a valid floating point value").c_str();
+        break;
+    case angle_reference::Angle::Status::overflow: wanted = "Floating point overflow"; break;
+    }
+    if (got != wanted) {
+        std::fprintf(stderr, "angle text differs from its steps:\n  got    %s\n  wanted %s\n", got.c_str(),
+                     wanted.c_str());
+        std::abort();
     }
     return 0;
 }

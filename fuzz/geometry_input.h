@@ -1,59 +1,31 @@
 #pragma once
 // What the geometry fuzz targets make of their bytes: the first sets the
 // run (bit 7 the bond-table layout, the rest the axis and one of six
-// angles), the second a block size, the rest is the input file.
+// angles), the second a block size, the rest is the input file. The files
+// are in memory (memory_files.h).
 
+#include "fuzz/memory_files.h"
 #include "geometry/run/conversion_run.h"
 #include "platform/errors.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 namespace fuzzing {
 
-// Files in a folder of their own, in memory where the system offers one,
-// removed when the fuzzer exits.
-inline std::string scratch(const char* name)
-{
-    // A plain array outlives the static strings that exit() destroys.
-    static char folder[] = "/dev/shm/frameturn-fuzz-XXXXXX";
-    static const bool made = [] {
-        if (!mkdtemp(folder))
-            mkdtemp(std::strcpy(folder, "/tmp/frameturn-fuzz-XXXXXX"));
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return true;
-    }();
-    (void)made;
-    return std::string(folder) + "/" + name;
-}
-
-inline std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Writes the input file; false when there are too few bytes.
+// Sets the run up for the input file in `data` after the two bytes of
+// settings; false when there are too few bytes.
 inline bool prepare(const std::uint8_t* data, std::size_t size, geometry::RunInputs& inputs, std::uint8_t& block)
 {
     if (size < 2)
         return false;
+    use_memory_files();
     const std::uint8_t settings = data[0];
     block = data[1];
-    inputs.input_path = scratch("in.geom");
-    inputs.output.path = scratch("out.geom");
-    std::ofstream out(inputs.input_path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data + 2), static_cast<std::streamsize>(size - 2));
+    inputs.input_path = input_path();
+    inputs.names = platform::Names::literal;
+    inputs.output = {geometry::Output::Kind::descriptor, "", output_descriptor()};
     static const char* const angles[] = {"0", "90", "-33.3", "360", "1e30", "180"};
     inputs.angle_text = angles[(settings >> 2) % 6];
     inputs.axis = static_cast<geometry::Axis>(settings % 3);
@@ -61,17 +33,40 @@ inline bool prepare(const std::uint8_t* data, std::size_t size, geometry::RunInp
     return true;
 }
 
-// The output and the error message of one run. A small completion limit
-// keeps huge atom counts from slowing the search down; the rule is the same.
-inline std::string run(const geometry::RunInputs& inputs, std::size_t block_size)
+inline std::string_view file_of(const std::uint8_t* data, std::size_t size)
 {
-    std::string message;
+    return {reinterpret_cast<const char*>(data + 2), size - 2};
+}
+
+// A small completion limit keeps huge atom counts from slowing the search
+// down; the rule is the same.
+inline constexpr std::int32_t fuzzed_completion_limit = 64;
+
+// What one run leaves: the output, the error's message and how it ended.
+inline std::string outcome(const std::string& output, const geometry::RunResult* result, const std::string& message)
+{
+    std::string text = output + "|" + message;
+    if (result)
+        text += "|" + std::to_string(result->geometries) + " " + std::to_string(static_cast<int>(result->end))
+                + " " + std::to_string(result->code) + " " + std::to_string(result->line)
+                + (result->onto_the_axis ? " onto the axis" : "");
+    return text;
+}
+
+// One run of `file` in blocks of `block_size`, `parallel_chunk` writes at a
+// time on a writing thread (0: none): what it left.
+inline std::string run(const geometry::RunInputs& inputs, std::string_view file, std::size_t block_size,
+                       std::size_t parallel_chunk = 0, const Failures& failures = {})
+{
+    reset(file, failures);
+    geometry::RunOptions options{geometry::Counting::on, block_size, fuzzed_completion_limit};
+    options.parallel_chunk = parallel_chunk;
     try {
-        geometry::run(inputs, {geometry::Counting::on, block_size, 64});
+        const geometry::RunResult result = geometry::run(inputs, options);
+        return outcome(output_bytes(), &result, "");
     } catch (const platform::Error& error) {
-        message = error.what();
+        return outcome(output_bytes(), nullptr, error.what());
     }
-    return slurp(inputs.output.path) + "|" + message;
 }
 
 }  // namespace fuzzing

@@ -4,6 +4,8 @@
 // markup in text, entities, quoted attributes, comments, balanced elements
 // and one root.
 
+#include "fuzz/harness.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,7 @@ namespace xml_detail {
 
 // The characters of `text` as UTF-8; false at an ill-formed sequence or a
 // character outside XML's Char.
-inline bool characters_allowed(std::string_view text, std::string& problem)
+FUZZ_HARNESS inline bool characters_allowed(std::string_view text, std::string& problem)
 {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -44,14 +46,14 @@ inline bool characters_allowed(std::string_view text, std::string& problem)
     return true;
 }
 
-inline bool name_char(char c)
+FUZZ_HARNESS inline bool name_char(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
            || c == ':' || c == '.';
 }
 
 // Text or an attribute value: no '<', every '&' an entity.
-inline bool plain_text(std::string_view text, std::string& problem)
+FUZZ_HARNESS inline bool plain_text(std::string_view text, std::string& problem)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '<') {
@@ -78,7 +80,7 @@ inline bool plain_text(std::string_view text, std::string& problem)
 }  // namespace xml_detail
 
 // "" when `document` is well formed as far as this looks, else what is wrong.
-inline std::string xml_problem(std::string_view document)
+FUZZ_HARNESS inline std::string xml_problem(std::string_view document)
 {
     using namespace xml_detail;
     std::string problem;

@@ -189,6 +189,7 @@ void convert_on_two_threads(TextFile& input, WritingThread& thread, const RunInp
         // happened, and the status query there cleared the status.
         loop.at_count = written.end == WritingThread::Outcome::End::at_query && written.query == Query::after_count;
         loop.count = written.count;
+        loop.onto_the_axis = loop.onto_the_axis && written.turned;
         clear_status();
         return;
     }

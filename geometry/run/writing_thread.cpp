@@ -152,7 +152,10 @@ void WritingThread::write(Chunk& chunk)
         }
         case Kind::line_end: writer_.line_end(); break;
         case Kind::count: writer_.count(op.count); break;
-        case Kind::turn: writer_.turn_by(chunk.turn); break;
+        case Kind::turn:
+            writer_.turn_by(chunk.turn);
+            outcome_.turned = true;
+            break;
         case Kind::atom:
             // Turned where it stands: the chunk is this thread's now.
             try {

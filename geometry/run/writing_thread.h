@@ -86,6 +86,7 @@ public:
         std::int32_t count = 0;    // at_query, in_title: the geometry counter there
         std::exception_ptr error;  // error
         int interruption = 0;      // at_query, in_title: raised by the failed write
+        bool turned = false;       // the turn reached the writer before the end
     };
     // Hands over what is left, waits for the thread and says how it ended.
     Outcome finish();

@@ -571,6 +571,30 @@ TEST_P(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
     EXPECT_EQ(read_file(output), "");
 }
 
+TEST_P(ConversionRun, AWriteFailedBeforeTheTurnLeavesTheAxisUnsaid)
+{
+    // The first title's write fails, so the run ends at the first count,
+    // before the angle is converted: nothing was turned onto the axis,
+    // though a reading thread that went on past that point found 1e30.
+    write_file(input, "t\r\n1\r\n1 1 2 3\r\n");
+    platform::system_calls().write = [](platform::NativeHandle, const void*, std::size_t, std::size_t& done) {
+        done = 0;
+        return 112;
+    };
+    // 4096 writes at a time, as the command line hands them over: the
+    // reading thread surely reads on before the writing thread fails.
+    for (std::size_t chunk : {GetParam(), std::size_t{4096}}) {
+        geometry::RunOptions options{geometry::Counting::on, 1};
+        options.parallel_chunk = chunk;
+        geometry::ConversionRun run(inputs("1e30"), options);
+        const geometry::RunResult result = run.convert();
+        EXPECT_EQ(result.end, RunEnd::write_failed) << chunk;
+        EXPECT_EQ(result.geometries, 0) << chunk;
+        EXPECT_FALSE(result.onto_the_axis) << chunk;
+        run.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, ConversionRun, threads, [](const auto& info) { return threads_name(info.param); });
 INSTANTIATE_TEST_SUITE_P(Threads, Replacing, threads, [](const auto& info) { return threads_name(info.param); });
 
