@@ -105,6 +105,8 @@ void TextFile::start(int open_code, Mode mode)
     bytes_read_ = 0;
     size_ = mode_ == Mode::reading ? file_.size() : -1;
     first_failure_ = {};
+    first_skipped_field_line_ = 0;
+    companion_failed_ = false;
     raise_pending_status();
 }
 
@@ -116,14 +118,18 @@ void TextFile::close(platform::Replacement* companion)
         if (int code = file_.close())
             set_status(code);
     }
+    companion_failed_ = false;
     if (replacing_ || companion) {
         // The old files go only for whole new ones.
         std::int32_t failure = status_query();
         if (failure == 0)
             failure = first_failure_.code;
-        if (failure == 0)
-            failure = companion ? platform::Replacement::finish_together(*companion, replacement_)
+        if (failure == 0) {
+            platform::Replacement* failed = nullptr;
+            failure = companion ? platform::Replacement::finish_together(*companion, replacement_, &failed)
                                 : replacement_.finish();
+            companion_failed_ = companion && failed == companion;
+        }
         if (companion)
             companion->cancel();
         replacement_.cancel();
@@ -145,10 +151,20 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
     if (first_failure_.code != 0)
         return;
     first_failure_ = {code, item, 0};
-    if (mode_ == Mode::reading) {
-        const char* begin = buffer_.data();
-        first_failure_.line = lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
-    }
+    if (mode_ == Mode::reading)
+        first_failure_.line = line_at_position();
+}
+
+std::int64_t TextFile::line_at_position() const
+{
+    const char* begin = buffer_.data();
+    return lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
+}
+
+void TextFile::note_skipped_field()
+{
+    if (first_skipped_field_line_ == 0)
+        first_skipped_field_line_ = line_at_position();
 }
 
 // ---- reading
@@ -218,6 +234,18 @@ void TextFile::skip_line()
             return;  // at a Ctrl-Z of the data, which stays unread
         }
     }
+}
+
+void TextFile::skip_line_noting_fields()
+{
+    for (int c = peek(); c != end_of_input && c != '\n' && c != ctrl_z; c = peek()) {
+        if (!is_separator(static_cast<char>(c))) {
+            note_skipped_field();
+            break;
+        }
+        ++position_;
+    }
+    skip_line();
 }
 
 bool TextFile::at_end()

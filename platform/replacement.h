@@ -52,7 +52,8 @@ public:
     // new file left beside them. Where the system cannot exchange two names
     // (Windows, a file system without RENAME_EXCHANGE) the old contents of
     // `first` are gone when `second` fails. Either may be written directly.
-    static int finish_together(Replacement& first, Replacement& second) noexcept;
+    // On failure `failed`, when given, is set to the one that failed.
+    static int finish_together(Replacement& first, Replacement& second, Replacement** failed = nullptr) noexcept;
 
     // Whether `a` and `b`, replaced, would write one file: one file by any
     // spelling (symlinks, hard links), or one new name in one folder.
