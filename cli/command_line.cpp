@@ -164,6 +164,9 @@ void name_the_files(Gathered& gathered)
     line.inputs.output = output(files[1]);
     if (gathered.picture)
         line.picture = output(*gathered.picture);
+    const auto named = [](const std::string& name, const char* dash) { return name == "-" ? std::string(dash) : name; };
+    line.names = {named(files[0], "standard input"), named(files[1], "standard output"),
+                  gathered.picture ? named(*gathered.picture, "standard output") : ""};
 }
 
 }  // namespace
