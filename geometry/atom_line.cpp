@@ -171,10 +171,18 @@ bool read_atom_in_one_pass(TextFile& file, AtomLayout layout, AtomRecord& atom)
     if (!plain)
         return false;
     const char* const line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (!line_feed || std::memchr(p, ctrl_z, static_cast<std::size_t>(line_feed - p)))
+    if (!line_feed)
         return false;
-    // The rest of a plain line is nearly always its CR alone.
-    if (layout == AtomLayout::plain && !std::all_of(p, line_feed, is_separator))
+    // The rest of the line, nearly always its CR alone: separators up to a
+    // field, if one stands there, and no Ctrl-Z in any of it.
+    const char* rest = p;
+    for (; rest != line_feed && is_separator(*rest); ++rest)
+        if (*rest == ctrl_z)
+            return false;
+    const bool more_fields = rest != line_feed;
+    if (more_fields && std::memchr(rest, ctrl_z, static_cast<std::size_t>(line_feed - rest)))
+        return false;
+    if (more_fields && layout == AtomLayout::plain)
         file.note_skipped_field();
     file.consume(static_cast<std::size_t>(line_feed + 1 - block.data()));
     // The conversions last, one after another, so that their latencies

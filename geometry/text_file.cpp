@@ -151,8 +151,10 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
     if (first_failure_.code != 0)
         return;
     first_failure_ = {code, item, 0};
-    if (mode_ == Mode::reading)
-        first_failure_.line = line_at_position();
+    if (mode_ == Mode::reading) {
+        const char* begin = buffer_.data();
+        first_failure_.line = lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
+    }
 }
 
 std::int64_t TextFile::line_at_position() const
@@ -161,11 +163,7 @@ std::int64_t TextFile::line_at_position() const
     return lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
 }
 
-void TextFile::note_skipped_field()
-{
-    if (first_skipped_field_line_ == 0)
-        first_skipped_field_line_ = line_at_position();
-}
+void TextFile::note_first_skipped_field() { first_skipped_field_line_ = line_at_position(); }
 
 // ---- reading
 

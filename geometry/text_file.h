@@ -72,11 +72,15 @@ public:
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
     // skip_line(), noting a field among the characters it skips.
-    void skip_line_noting_fields();
+    [[gnu::cold]] void skip_line_noting_fields();
     // For a reader that throws away the rest of a line where it stands: a
     // field stands in that rest. The line of the first such note, counting
     // from 1, or 0: none.
-    void note_skipped_field();
+    void note_skipped_field()
+    {
+        if (first_skipped_field_line_ == 0)
+            note_first_skipped_field();
+    }
     std::int64_t first_skipped_field_line() const noexcept { return first_skipped_field_line_; }
     bool at_end();                // consumes nothing
     // The unread characters of the block, for a reader that scans them
@@ -145,6 +149,7 @@ private:
     bool flush();
     void release() noexcept;
     std::int64_t line_at_position() const;  // of a reader, counting from 1
+    [[gnu::cold]] void note_first_skipped_field();
     void fail(std::int32_t code, Failure::Item item);
 
     enum class Mode { closed, reading, writing };

@@ -44,6 +44,7 @@ TEST(AtomLine, EachShortcutReadsAsTheDefinition)
         {"overflow", plain, "1 1e400 3 4\n5 6 7 8\n", {}},
         {"Ctrl-Z after the fields", plain, "1 2 3 4 \x1a 5\n6 7 8 9\n", {}},
         {"Ctrl-Z in a field", plain, "1 2 3\x1a 4\n", {}},
+        {"Ctrl-Z after more fields", plain, "1 2 3 4 5 \x1a 6\n7 8 9 10\n", {}},
         {"no line feed at the end", plain, "1 2 3 4\n5 6 7 8", {"one pass"}},
         {"a line feed as the last character", plain, "1 2 3 4\n", {"one pass"}},
         {"empty lines between", bond, "\n\n1 2 3 4 5 6 7 8 9 10 11 12\n\n13 14 15 16 17 18 19 20 21 22 23 24\n", {}},
