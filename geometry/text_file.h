@@ -72,7 +72,7 @@ public:
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
     // skip_line(), noting a field among the characters it skips.
-    [[gnu::cold]] void skip_line_noting_fields();
+    void skip_line_noting_fields();
     // For a reader that throws away the rest of a line where it stands: a
     // field stands in that rest. The line of the first such note, counting
     // from 1, or 0: none.
