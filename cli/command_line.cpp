@@ -28,6 +28,8 @@ const char* const usage =
     "Prints \"N geometries.\" (on the standard error when OUTPUT or the picture\n"
     "is -). The picture is written when the geometries were, and replaced as\n"
     "OUTPUT is; the leading integer of an atom is taken as its atomic number.\n"
+    "Without --bond-table, atom lines that hold more fields than the plain\n"
+    "layout reads are warned about once.\n"
     "A signal that ends the program leaves OUTPUT and the picture both as they\n"
     "were, or both new, with no temporary file beside them; only SIGKILL can\n"
     "leave a temporary file .NAME.XXXXXX, beside the old files.\n"
@@ -35,7 +37,7 @@ const char* const usage =
     "Exit status:\n"
     "  0  done (a last geometry cut short is completed with zeros)\n"
     "  1  an error: a file that could not be opened, read or written, the angle\n"
-    "     or an overflow; the message says which\n"
+    "     or an overflow; the message names the file and says which\n"
     "  2  bad usage\n"
     "  3  the input ended early at a malformed field; the geometries before\n"
     "     that point were written\n";
@@ -164,6 +166,9 @@ void name_the_files(Gathered& gathered)
     line.inputs.output = output(files[1]);
     if (gathered.picture)
         line.picture = output(*gathered.picture);
+    const auto named = [](const std::string& name, const char* dash) { return name == "-" ? std::string(dash) : name; };
+    line.names = {named(files[0], "standard input"), named(files[1], "standard output"),
+                  gathered.picture ? named(*gathered.picture, "standard output") : ""};
 }
 
 }  // namespace

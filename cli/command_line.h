@@ -23,6 +23,11 @@ struct CommandLine {
     std::optional<geometry::Output> picture;  // --picture
     bool quiet = false;          // no progress line
     std::string problem;         // what is wrong, for a usage error
+    // The files as messages name them: as given, "-" as the shells and GNU
+    // tools name it ("standard input", "standard output").
+    struct Names {
+        std::string input, output, picture;
+    } names;
 };
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments);

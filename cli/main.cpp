@@ -10,6 +10,7 @@
 #include "platform/terminal.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -34,21 +35,45 @@ char locale_decimal_symbol()
     return '.';
 }
 
+// "frameturn-cli: in.geom: " before a message that concerns a file, as
+// GNU tools begin theirs; "frameturn-cli: " before one that concerns none.
+std::string prefix(const std::string& file)
+{
+    return file.empty() ? "frameturn-cli: " : "frameturn-cli: " + file + ": ";
+}
+
+const std::string& name_of(const cli::CommandLine& line, geometry::RunFile file)
+{
+    static const std::string none;
+    switch (file) {
+    case geometry::RunFile::none: break;
+    case geometry::RunFile::input: return line.names.input;
+    case geometry::RunFile::output: return line.names.output;
+    case geometry::RunFile::companion: return line.names.picture;
+    }
+    return none;
+}
+
+// "in.geom:3", where an input line is concerned.
+std::string at_line(const cli::CommandLine& line, std::int64_t number)
+{
+    return line.names.input + ":" + std::to_string(number);
+}
+
 // Where a script learns why the output ends before the input did.
 std::string early_end(const geometry::RunResult& result)
 {
     using geometry::RunEnd;
-    std::string what;
     switch (result.end) {
-    case RunEnd::malformed_count: what = "the atom count is not a 32-bit integer"; break;
-    case RunEnd::malformed_atom_integer: what = "an integer field of an atom line is not a 32-bit integer"; break;
-    case RunEnd::malformed_atom_real: what = "a real field of an atom line is not a number"; break;
+    case RunEnd::malformed_count: return "the atom count is not a 32-bit integer";
+    case RunEnd::malformed_atom_integer: return "an integer field of an atom line is not a 32-bit integer";
+    case RunEnd::malformed_atom_real: return "a real field of an atom line is not a number";
     case RunEnd::end_of_input:
     case RunEnd::read_failed:  // the run raised it as an error
     case RunEnd::write_failed:
     case RunEnd::cancelled: break;
     }
-    return "line " + std::to_string(result.line) + ": " + what;
+    return "";
 }
 
 // A name such as /dev/stdout or /dev/fd/5 is written through that
@@ -88,12 +113,14 @@ void say_what_is_left_behind()
         std::fprintf(stderr, "frameturn-cli: %s: %s\n", left.path.c_str(), left.message.c_str());
 }
 
-// An exit status of 1 always comes with a line that says why.
-int failed(const std::string& message, std::optional<cli::ProgressLine>& progress)
+// An exit status of 1 always comes with a line that says why, in the
+// words of the window's error box, and which file.
+int failed(const std::string& message, const std::string& file, std::optional<cli::ProgressLine>& progress)
 {
     if (progress)
         progress->clear();
-    std::fprintf(stderr, "%s\n", platform::with_full_stop(message.empty() ? "Unknown error" : message).c_str());
+    std::fprintf(stderr, "%s%s\n", prefix(file).c_str(),
+                 platform::with_full_stop(message.empty() ? "Unknown error" : message).c_str());
     say_what_is_left_behind();
     return 1;
 }
@@ -130,6 +157,8 @@ int main(int argc, char** argv)
     if (platform::usable_cores() > 1)
         options.parallel_chunk = writes_per_chunk;
     options.progress = progress ? &*progress : nullptr;
+    geometry::RunFile concerned = geometry::RunFile::none;
+    options.concerned = &concerned;
     try {
         const geometry::RunResult result = cli::run_with_picture(line.inputs, options, line.picture);
         if (progress)
@@ -140,20 +169,24 @@ int main(int argc, char** argv)
                        "taken as 0: every atom lands on the axis\n", stderr);
         if (result.end == geometry::RunEnd::write_failed) {
             // Only a file written directly gets here: a replacement refuses to close.
-            std::fprintf(stderr, "%s\n", platform::with_full_stop(platform::io_error_message(result.code)).c_str());
-            return 1;
+            return failed(platform::io_error_message(result.code), line.names.output, progress);
         }
+        // Said where the geometries were written: a run that failed may
+        // have read past where one thread would have stopped.
+        if (result.line_with_more_fields != 0)
+            std::fprintf(stderr, "%swarning: the atom lines hold more fields than the plain layout reads; "
+                         "--bond-table reads them\n", prefix(at_line(line, result.line_with_more_fields)).c_str());
         std::FILE* report = writes_to(line, 1) ? stderr : stdout;
         std::fprintf(report, "%d geometries.\n", result.geometries);
         if (result.end != geometry::RunEnd::end_of_input) {
             std::fflush(report);
-            std::fprintf(stderr, "frameturn-cli: %s\n", early_end(result).c_str());
+            std::fprintf(stderr, "%s%s\n", prefix(at_line(line, result.line)).c_str(), early_end(result).c_str());
             return 3;
         }
         return 0;
     } catch (const std::exception& error) {
-        return failed(error.what(), progress);
+        return failed(error.what(), name_of(line, concerned), progress);
     } catch (...) {
-        return failed("", progress);
+        return failed("", name_of(line, concerned), progress);
     }
 }

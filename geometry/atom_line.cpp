@@ -4,6 +4,7 @@
 #include "geometry/numbers/integer_field.h"
 #include "geometry/numbers/real_reading.h"
 #include "geometry/numbers/real_writing.h"
+#include "geometry/numbers/separators.h"
 #include "geometry/written_columns.h"
 
 #include <algorithm>
@@ -128,8 +129,10 @@ void read_atom_field_by_field(TextFile& file, AtomLayout layout, AtomRecord& ato
         for (std::int32_t& bond : atom.bonds)
             bond = file.read_integer();
         atom.last = file.read_real();
+        file.skip_line();
+    } else {
+        file.skip_line_noting_fields();
     }
-    file.skip_line();
 }
 
 bool read_atom_in_written_columns(TextFile& file, AtomLayout layout, AtomRecord& atom)
@@ -168,8 +171,19 @@ bool read_atom_in_one_pass(TextFile& file, AtomLayout layout, AtomRecord& atom)
     if (!plain)
         return false;
     const char* const line_feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (!line_feed || std::memchr(p, ctrl_z, static_cast<std::size_t>(line_feed - p)))
+    if (!line_feed)
         return false;
+    // The rest of the line, nearly always its CR alone: separators up to a
+    // field, if one stands there, and no Ctrl-Z in any of it.
+    const char* rest = p;
+    for (; rest != line_feed && is_separator(*rest); ++rest)
+        if (*rest == ctrl_z)
+            return false;
+    const bool more_fields = rest != line_feed;
+    if (more_fields && std::memchr(rest, ctrl_z, static_cast<std::size_t>(line_feed - rest)))
+        return false;
+    if (more_fields && layout == AtomLayout::plain)
+        file.note_skipped_field();
     file.consume(static_cast<std::size_t>(line_feed + 1 - block.data()));
     // The conversions last, one after another, so that their latencies
     // overlap.

@@ -11,8 +11,10 @@
 namespace geometry {
 
 // Every field is read even when an earlier one was malformed; then the rest
-// of the line is skipped. The line is read by the first of these that
-// takes it: the written columns, one pass, field by field.
+// of the line is skipped, and in the plain layout a field in that rest is
+// noted (TextFile::note_skipped_field): the line may be a bond table's.
+// The line is read by the first of these that takes it: the written
+// columns, one pass, field by field.
 AtomRecord read_atom(TextFile& file, AtomLayout layout);
 void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom);
 
@@ -21,8 +23,8 @@ void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom);
 void read_atom_field_by_field(TextFile& file, AtomLayout layout, AtomRecord& atom);
 
 // Shortcuts for the common lines, each held to that definition: where one
-// takes the line, it gives the same values and status and consumes the same
-// characters. Otherwise it returns false, with nothing consumed and `atom`
+// takes the line, it gives the same values, status and note and consumes
+// the same characters. Otherwise it returns false, with nothing consumed and `atom`
 // holding anything. Both look only at the unread characters of the block.
 //
 // A line in the columns this program writes (written_columns.h).

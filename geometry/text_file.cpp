@@ -105,6 +105,8 @@ void TextFile::start(int open_code, Mode mode)
     bytes_read_ = 0;
     size_ = mode_ == Mode::reading ? file_.size() : -1;
     first_failure_ = {};
+    first_skipped_field_line_ = 0;
+    companion_failed_ = false;
     raise_pending_status();
 }
 
@@ -116,16 +118,20 @@ void TextFile::close(platform::Replacement* companion)
         if (int code = file_.close())
             set_status(code);
     }
+    companion_failed_ = false;
     if (replacing_ || companion) {
         // The old files go only for whole new ones.
         std::int32_t failure = status_query();
         if (failure == 0)
             failure = first_failure_.code;
-        if (failure == 0)
+        if (failure == 0) {
             // This file first: a kill between the two renames leaves it new,
             // the one the user asked for, beside its companion's old file.
-            failure = companion ? platform::Replacement::finish_together(replacement_, *companion)
+            platform::Replacement* failed = nullptr;
+            failure = companion ? platform::Replacement::finish_together(replacement_, *companion, &failed)
                                 : replacement_.finish();
+            companion_failed_ = companion && failed == companion;
+        }
         if (companion)
             companion->cancel();
         replacement_.cancel();
@@ -152,6 +158,14 @@ void TextFile::fail(std::int32_t code, Failure::Item item)
         first_failure_.line = lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
     }
 }
+
+std::int64_t TextFile::line_at_position() const
+{
+    const char* begin = buffer_.data();
+    return lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
+}
+
+void TextFile::note_first_skipped_field() { first_skipped_field_line_ = line_at_position(); }
 
 // ---- reading
 
@@ -220,6 +234,18 @@ void TextFile::skip_line()
             return;  // at a Ctrl-Z of the data, which stays unread
         }
     }
+}
+
+void TextFile::skip_line_noting_fields()
+{
+    for (int c = peek(); c != end_of_input && c != '\n' && c != ctrl_z; c = peek()) {
+        if (!is_separator(static_cast<char>(c))) {
+            note_skipped_field();
+            break;
+        }
+        ++position_;
+    }
+    skip_line();
 }
 
 bool TextFile::at_end()

@@ -58,6 +58,8 @@ public:
     // A companion's new file (closed) takes its name together with this
     // file's, once every byte of this one is written: both, or neither.
     void close(platform::Replacement* companion = nullptr);
+    // Whether the last close failed at the companion's name.
+    bool companion_failed() const noexcept { return companion_failed_; }
     // Whether `other` reaches the file this one writes (platform::same_file).
     bool writes_same_file_as(const platform::File& other) const;
 
@@ -69,6 +71,17 @@ public:
     std::int32_t read_integer();  // a malformed token sets status 106
     double read_real();           // throws platform::Error on overflow
     void skip_line();             // up to and including the next LF
+    // skip_line(), noting a field among the characters it skips.
+    void skip_line_noting_fields();
+    // For a reader that throws away the rest of a line where it stands: a
+    // field stands in that rest. The line of the first such note, counting
+    // from 1, or 0: none.
+    void note_skipped_field()
+    {
+        if (first_skipped_field_line_ == 0)
+            note_first_skipped_field();
+    }
+    std::int64_t first_skipped_field_line() const noexcept { return first_skipped_field_line_; }
     bool at_end();                // consumes nothing
     // The unread characters of the block, for a reader that scans them
     // itself where they stand: a Ctrl-Z follows them, which ends any scan.
@@ -135,6 +148,8 @@ private:
     bool write_item(std::string_view item);  // false when a write failed
     bool flush();
     void release() noexcept;
+    std::int64_t line_at_position() const;  // of a reader, counting from 1
+    [[gnu::cold]] void note_first_skipped_field();
     void fail(std::int32_t code, Failure::Item item);
 
     enum class Mode { closed, reading, writing };
@@ -157,6 +172,8 @@ private:
     std::int64_t size_ = -1;  // of a reader, when known
     Progress* progress_ = nullptr;
     Failure first_failure_;
+    std::int64_t first_skipped_field_line_ = 0;
+    bool companion_failed_ = false;
 };
 
 }  // namespace geometry

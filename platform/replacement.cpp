@@ -74,15 +74,19 @@ int Replacement::finish()
     return code;
 }
 
-int Replacement::finish_together(Replacement& first, Replacement& second) noexcept
+int Replacement::finish_together(Replacement& first, Replacement& second, Replacement** failed) noexcept
 {
     InterruptionsHeld held;
     if (int code = first.swap()) {
         second.cancel();
+        if (failed)
+            *failed = &first;
         return code;
     }
     if (int code = second.finish()) {
         first.keep_old();
+        if (failed)
+            *failed = &second;
         return code;
     }
     first.keep_new();

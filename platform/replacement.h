@@ -56,8 +56,9 @@ public:
     // under its name and is noted (platform/left_behind.h). Interruptions
     // are held meanwhile, so that one is acted on only when both names
     // hold their old files or both their new ones. Either may be written
-    // directly.
-    static int finish_together(Replacement& first, Replacement& second) noexcept;
+    // directly. On failure `failed`, when given, is set to the one that
+    // failed.
+    static int finish_together(Replacement& first, Replacement& second, Replacement** failed = nullptr) noexcept;
 
     // Whether `a` and `b`, replaced, would write one file: one file by any
     // spelling (symlinks, hard links), or one new name in one folder.

@@ -25,6 +25,12 @@ std::int32_t next_geometry_count(std::int32_t count)
 
 namespace {
 
+void concern(const RunOptions& options, RunFile file)
+{
+    if (options.concerned)
+        *options.concerned = file;
+}
+
 // Where the loop over the geometries stopped.
 struct LoopState {
     std::int32_t count = 0;
@@ -37,7 +43,7 @@ struct LoopState {
 RunResult result_of(const TextFile& input, const TextFile& output, const LoopState& loop)
 {
     using Item = TextFile::Failure::Item;
-    RunResult result{loop.count, RunEnd::end_of_input, 0, 0, loop.onto_the_axis};
+    RunResult result{loop.count, RunEnd::end_of_input, 0, 0, loop.onto_the_axis, input.first_skipped_field_line()};
     if (const TextFile::Failure& written = output.first_failure(); written.code != 0) {
         result.end = RunEnd::write_failed;
         result.code = written.code;
@@ -129,7 +135,9 @@ void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, 
         // The text is converted at the first geometry, whose error it is;
         // it stays the same for the run, and so do its value and the turn.
         if (!turn_known) {
+            concern(options, RunFile::none);
             const double radians = angle_to_radians(inputs.angle_text, inputs.decimal_symbol);
+            concern(options, RunFile::input);
             out.turn_by(turn_for(radians));
             loop.onto_the_axis = turns_onto_the_axis(radians);
             turn_known = true;
@@ -203,12 +211,18 @@ ConversionRun::ConversionRun(const RunInputs& inputs, const RunOptions& options)
     // A failure left over from an earlier run must not fail this one.
     clear_status();
     input_.watch(options_.progress);
+    concern(options_, RunFile::input);
     input_.open_for_reading(inputs_.input_path, inputs_.names, inputs_.fifo);
+    concern(options_, RunFile::output);
     open_output(output_, inputs_.output, inputs_.names);
 }
 
 RunResult ConversionRun::convert()
 {
+    // Whatever goes wrong in the loop but the angle is the input's: a
+    // failed read, a number past the range, the count past 2147483647. A
+    // failed write does not throw.
+    concern(options_, RunFile::input);
     LoopState loop;
     Writer writer(output_, inputs_.axis, inputs_.layout, options_.first_geometry);
     std::optional<WritingThread> thread;
@@ -229,8 +243,16 @@ RunResult ConversionRun::convert()
 
 void ConversionRun::close(platform::Replacement* companion)
 {
+    concern(options_, RunFile::input);
     input_.close();
-    output_.close(companion);
+    concern(options_, RunFile::output);
+    try {
+        output_.close(companion);
+    } catch (const platform::Error&) {
+        if (output_.companion_failed())
+            concern(options_, RunFile::companion);
+        throw;
+    }
 }
 
 RunResult run(const RunInputs& inputs, const RunOptions& options)

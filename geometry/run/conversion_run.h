@@ -44,6 +44,10 @@ enum class Counting { on, off };
 // geometry cut short loses nothing the input held.
 inline constexpr std::int32_t completion_limit = 100000;
 
+// Which of a run's files an error concerns: none (the angle), the input,
+// the output, or a companion closed with it.
+enum class RunFile { none, input, output, companion };
+
 struct RunOptions {
     Counting counting = Counting::on;
     std::size_t block_size = geometry::block_size;  // bytes per read and write of either file
@@ -53,6 +57,9 @@ struct RunOptions {
     // Writes handed at a time to a thread of their own, which writes the
     // output while the run's thread reads; 0: one thread does both.
     std::size_t parallel_chunk = 0;
+    // Kept at the file that the step under way concerns, for a caller that
+    // names the file of an error; nullptr: nobody asks.
+    RunFile* concerned = nullptr;
 };
 
 // Why a run that raised no error ended: at the end of the data, or early,
@@ -74,6 +81,9 @@ struct RunResult {
     std::int64_t line = 0;  // the input line of a malformed field or failed read
     // The angle was 2^63 radians or more: every atom turned onto the axis.
     bool onto_the_axis = false;
+    // In the plain layout, the first input line whose rest, thrown away,
+    // holds a field, as a bond table's does; 0: none.
+    std::int64_t line_with_more_fields = 0;
 };
 
 // Throws platform::IoError or platform::Error; the files are released

@@ -26,6 +26,9 @@ TEST(CommandLine, ReadsTheRunInputs)
     EXPECT_EQ(line.inputs.input_path, "in.geom");
     EXPECT_EQ(line.inputs.output.kind, geometry::Output::Kind::replace_whole);
     EXPECT_EQ(line.inputs.output.path, "out.geom");
+    EXPECT_EQ(line.names.input, "in.geom");
+    EXPECT_EQ(line.names.output, "out.geom");
+    EXPECT_EQ(line.names.picture, "");
 
     line = parse({"-", "-", "--angle", "1", "--axis", "Y"});
     ASSERT_EQ(line.action, CommandLine::Action::convert);
@@ -33,6 +36,13 @@ TEST(CommandLine, ReadsTheRunInputs)
     EXPECT_EQ(line.inputs.output.kind, geometry::Output::Kind::descriptor);
     EXPECT_EQ(line.inputs.output.descriptor, 1);
     EXPECT_EQ(line.inputs.layout, geometry::AtomLayout::plain);
+    EXPECT_EQ(line.names.input, "standard input");
+    EXPECT_EQ(line.names.output, "standard output");
+
+    line = parse({"--picture=-", "--axis", "x", "--angle", "1", "./-", "/dev/stdout"});
+    EXPECT_EQ(line.names.input, "./-");
+    EXPECT_EQ(line.names.output, "/dev/stdout");
+    EXPECT_EQ(line.names.picture, "standard output");
 
     line = parse({"--axis", "x", "--angle", "1", "--", "-odd-name", "out"});
     EXPECT_EQ(line.inputs.input_path, "-odd-name");
@@ -161,31 +171,65 @@ TEST_F(Program, WorksInAPipe)
     EXPECT_EQ(o.out, "A\r\n1\r\n   1    0.000000    0.000000   -1.000000\r\n");
 }
 
+// An error names the program and the file it concerns, then says what the
+// window's error box says.
 TEST_F(Program, ErrorsEndWithStatusOne)
 {
     write_file(in, "A\r\n0\r\n");
-    Outcome missing = run(cli + " --axis x --angle 1 " + folder / "missing" + " " + out + " 2>&1");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "File not found.\n");
+    const std::string missing_input = folder / "missing";
+    const std::string missing_folder = folder / "nowhere/out.geom";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"--axis x --angle 1 " + missing_input + " " + out, missing_input + ": File not found."},
+        {"--axis x --angle 1 " + in + " " + missing_folder, missing_folder + ": Invalid filename."},
+        {"--axis x --angle abc " + in + " " + out, "'abc' is not a valid floating point value."},
+        {"--axis x --angle 1e1000 " + in + " " + out, "Floating point overflow."},
+        {"--axis x --angle 1 " + in + " " + in, in + ": I/O error 32."},
+        // Reading a file through the standard input still protects it.
+        {"--axis x --angle 1 - " + in + " < " + in, in + ": I/O error 32."},
+        {"--axis x --angle 1 " + in + " /dev/full", "/dev/full: I/O error 112."},
+        {"--axis x --angle 1 - " + out + " < " + folder.path().string(), "standard input: File access denied."},
+    };
+    for (const Case& c : cases) {
+        Outcome o = run(cli + " " + c.arguments + " 2>&1");
+        EXPECT_EQ(o.status, 1) << c.arguments;
+        EXPECT_EQ(o.out, "frameturn-cli: " + c.message + "\n") << c.arguments;
+        EXPECT_EQ(read_file(in), "A\r\n0\r\n");
+    }
+    write_file(in, "A\r\n1\r\n1 1e400 0 0\r\n");
+    EXPECT_EQ(run(cli + " --axis x --angle 1 " + in + " " + out + " 2>&1").out,
+              "frameturn-cli: " + in + ": Floating point overflow.\n");
+}
 
-    Outcome angle = run(cli + " --axis x --angle abc " + in + " " + out + " 2>&1");
-    EXPECT_EQ(angle.status, 1);
-    EXPECT_EQ(angle.out, "'abc' is not a valid floating point value.\n");
+// A bond table turned in the plain layout loses its bond columns, as it
+// should; the run says so once, with the first such line, and changes
+// nothing else.
+TEST_F(Program, SaysOnceThatThePlainLayoutThrowsFieldsAway)
+{
+    const std::string bond_table = "A\r\n2\r\n1 0 1 0 2 0 0 0 0 0 0 1.5\r\n1 0 1 0 1 0 0 0 0 0 0 1.5\r\n"
+                                   "B\r\n1\r\n1 0 1 0 0 0 0 0 0 0 0 1.5\r\n";
+    const std::string warning = ":3: warning: the atom lines hold more fields than the plain layout reads; "
+                                "--bond-table reads them\n";
+    write_file(in, bond_table);
+    Outcome o = run(cli + " --axis x --angle 90 " + in + " " + out + " 2>&1");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "frameturn-cli: " + in + warning + "2 geometries.\n");
+    const std::string atom = "   1    0.000000    0.000000   -1.000000\r\n";
+    EXPECT_EQ(read_file(out), "A\r\n2\r\n" + atom + atom + "B\r\n1\r\n" + atom);
 
-    Outcome same = run(cli + " --axis x --angle 1 " + in + " " + in + " 2>&1");
-    EXPECT_EQ(same.status, 1);
-    EXPECT_EQ(same.out, "I/O error 32.\n");
-    EXPECT_EQ(read_file(in), "A\r\n0\r\n");
+    Outcome piped = run(cli + " --axis x --angle 90 - - < " + in + " 2>&1 >/dev/null");
+    EXPECT_EQ(piped.out, "frameturn-cli: standard input" + warning + "2 geometries.\n");
+    EXPECT_EQ(run(cli + " --bond-table --axis x --angle 90 " + in + " " + out + " 2>&1").out, "2 geometries.\n");
 
-    // Reading a file through the standard input still protects it.
-    Outcome piped_same = run(cli + " --axis x --angle 1 - " + in + " < " + in + " 2>&1");
-    EXPECT_EQ(piped_same.status, 1);
-    EXPECT_EQ(read_file(in), "A\r\n0\r\n");
-
-    Outcome full = run(cli + " --axis x --angle 1 " + in + " /dev/full 2>&1");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.out, "I/O error 112.\n");
-
+    // Said with a status of 3, where geometries were written; not with an
+    // error, where none were.
+    write_file(in, bond_table + "C\r\nx\r\n");
+    EXPECT_EQ(run(cli + " --axis x --angle 90 " + in + " " + out + " 2>&1").out,
+              "frameturn-cli: " + in + warning + "2 geometries.\nframeturn-cli: " + in +
+                  ":9: the atom count is not a 32-bit integer\n");
+    EXPECT_EQ(run(cli + " --axis x --angle 90 " + in + " /dev/full 2>&1").out, "frameturn-cli: /dev/full: I/O error 112.\n");
 }
 
 TEST_F(Program, UsageErrorsPointToHelp)
@@ -219,7 +263,7 @@ TEST_F(Program, AngleUsesTheLocaleDecimalSymbol)
     EXPECT_EQ(run(german + cli + " --axis z --angle 90,0 " + in + " " + out).status, 0);
     EXPECT_EQ(read_file(out), "A\r\n1\r\n   1    0.000000    1.000000    0.000000\r\n");
     EXPECT_EQ(run(german + cli + " --axis z --angle 22.5 " + in + " " + out + " 2>&1").out,
-              "'22.5' is not a valid floating point value.\n");
+              "frameturn-cli: '22.5' is not a valid floating point value.\n");
 }
 
 }  // namespace

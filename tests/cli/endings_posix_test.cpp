@@ -129,7 +129,7 @@ TEST_P(Endings, TheOutputAndItsPictureTakeTheirNamesTogether)
         bool new_files;
     } cases[] = {
         {"RENAME_SIGNAL=15", "status 143\n", true},
-        {"RENAME_FAILS=out.geom", "I/O error 1117.\nstatus 1\n", false},
+        {"RENAME_FAILS=out.geom", "frameturn-cli: out.geom: I/O error 1117.\nstatus 1\n", false},
         {"RENAME_SIGNAL=15 RENAME_FAILS=out.geom", "status 143\n", false},
     };
     for (const Case& c : cases) {
@@ -265,7 +265,7 @@ TEST_P(Endings, AKillBetweenTheTwoRenamesLeavesTheOutputNew)
 
 // Whatever is not a regular file where the output or the picture stood at
 // the end (a folder put there meanwhile) stays there under its name, and
-// the run fails, keeping the other old file too.
+// the run fails, naming it and keeping the other old file too.
 TEST_P(Endings, AFolderPutWhereAFileStoodStaysThere)
 {
     for (const std::string& replaced : {picture, out}) {
@@ -291,7 +291,7 @@ TEST_P(Endings, AFolderPutWhereAFileStoodStaysThere)
         ::close(feed[1]);
         Outcome o = child.wait();
         EXPECT_EQ(o.status, 1) << replaced;
-        EXPECT_EQ(read_file(log), "File access denied.\n") << replaced;
+        EXPECT_EQ(read_file(log), "frameturn-cli: " + replaced + ": File access denied.\n") << replaced;
         EXPECT_TRUE(std::filesystem::is_directory(replaced));
         const std::string& other = replaced == out ? picture : out;
         EXPECT_EQ(read_file(other), other == out ? "old output" : "old picture");

@@ -50,7 +50,7 @@ TEST_F(Outcomes, WithoutLocksTheInputIsNeverEmptied)
     for (const std::string& same : {in, folder / "hard.geom"}) {
         Outcome o = shell(no_locks + cli + " --axis z --angle 30 " + in + " " + same);
         EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.out, "I/O error 32.\n");
+        EXPECT_EQ(o.out, "frameturn-cli: " + same + ": I/O error 32.\n");
     }
     EXPECT_EQ(read_file(in), sample);
 
@@ -68,7 +68,7 @@ TEST_F(Outcomes, AStandardInputOpenedForWritingIsNeverEmptied)
     write_file(in, sample);
     Outcome o = shell(cli + " --axis z --angle 30 - " + in + " 0>>" + in);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "I/O error 32.\n");
+    EXPECT_EQ(o.out, "frameturn-cli: " + in + ": I/O error 32.\n");
     EXPECT_EQ(read_file(in), sample);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Outcomes, AnErrorLeavesThePreviousOutputAsItWas)
     ::chmod(out.c_str(), 0640);
     Outcome typo = shell(cli + " --axis z --angle 3O " + in + " " + out);
     EXPECT_EQ(typo.status, 1);
-    EXPECT_EQ(typo.out, "'3O' is not a valid floating point value.\n");
+    EXPECT_EQ(typo.out, "frameturn-cli: '3O' is not a valid floating point value.\n");
     EXPECT_EQ(read_file(out), "old output");
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.geom", "out.geom"}));
 
@@ -168,7 +168,7 @@ TEST_F(Outcomes, AnEndlessLineFillsTheDiskNotTheMemory)
     Child child({"--axis", "z", "--angle", "30", "/dev/zero", out}, log, -1, disk);
     Outcome o = child.wait();
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(read_file(log), "I/O error 112.\n");
+    EXPECT_EQ(read_file(log), "frameturn-cli: " + out + ": I/O error 112.\n");
     EXPECT_EQ(read_file(out), "old output");
     EXPECT_EQ(entries(), std::vector<std::string>{"out.geom"});
     // The peak includes what the child shared with this process before it
@@ -177,28 +177,28 @@ TEST_F(Outcomes, AnEndlessLineFillsTheDiskNotTheMemory)
 }
 
 // A run that ends early still writes what it read and reports the count,
-// then names the line on the standard error and exits 3.
+// then names the file and line on the standard error and exits 3.
 TEST_F(Outcomes, AnInputThatEndsEarlyIsStatus3WithItsLine)
 {
     struct Case {
         std::string input;
         std::string diagnostic;
     } cases[] = {
-        {"A\r\nx\r\n", "line 2: the atom count is not a 32-bit integer"},
-        {sample + "B\r\n2\r\n1 1 2 3\r\n2.5 1 2 3\r\n", "line 99: an integer field of an atom line is not a 32-bit integer"},
-        {"A\r\n1\r\n1 1 2,5 3\r\nB\r\n0\r\n", "line 3: a real field of an atom line is not a number"},
+        {"A\r\nx\r\n", ":2: the atom count is not a 32-bit integer"},
+        {sample + "B\r\n2\r\n1 1 2 3\r\n2.5 1 2 3\r\n", ":99: an integer field of an atom line is not a 32-bit integer"},
+        {"A\r\n1\r\n1 1 2,5 3\r\nB\r\n0\r\n", ":3: a real field of an atom line is not a number"},
     };
     for (const Case& c : cases) {
         write_file(in, c.input);
         const std::string expected = converted(c.input);
         Outcome o = shell(cli + " --axis z --angle 30 " + in + " " + out + " 2>&1 >/dev/null");
         EXPECT_EQ(o.status, 3);
-        EXPECT_EQ(o.out, "frameturn-cli: " + c.diagnostic + "\n");
+        EXPECT_EQ(o.out, "frameturn-cli: " + in + c.diagnostic + "\n");
         EXPECT_EQ(read_file(out), expected);
         // Through a pipe, the count goes to the standard error before it.
         Outcome piped = shell(cli + " --axis z --angle 30 - - < " + in + " 2>&1 >/dev/null");
         EXPECT_EQ(piped.status, 3);
-        EXPECT_EQ(piped.out.substr(piped.out.find('\n') + 1), "frameturn-cli: " + c.diagnostic + "\n");
+        EXPECT_EQ(piped.out.substr(piped.out.find('\n') + 1), "frameturn-cli: standard input" + c.diagnostic + "\n");
     }
 }
 
@@ -257,17 +257,27 @@ TEST_F(Outcomes, ANamedDescriptorIsWrittenWhereItStands)
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
 
-    // The input itself by a descriptor's name is refused, as by any name.
-    for (const char* script : {"$CLI --axis z --angle 30 - /dev/stdin < in.geom",
-                               "$CLI --axis z --angle 30 in.geom /dev/fd/7 7>> in.geom"}) {
-        Outcome o = bash(folder.path(), script);
-        EXPECT_EQ(o.status, 1) << script;
-        EXPECT_EQ(o.out, "I/O error 32.\n") << script;
+    // The input itself by a descriptor's name is refused, as by any name;
+    // the message names the output as given.
+    struct Refused {
+        const char* script;
+        const char* message;
+    } refused[] = {
+        {"$CLI --axis z --angle 30 - /dev/stdin < in.geom", "frameturn-cli: /dev/stdin: I/O error 32.\n"},
+        {"$CLI --axis z --angle 30 in.geom /dev/fd/7 7>> in.geom", "frameturn-cli: /dev/fd/7: I/O error 32.\n"},
+    };
+    for (const Refused& r : refused) {
+        Outcome o = bash(folder.path(), r.script);
+        EXPECT_EQ(o.status, 1) << r.script;
+        EXPECT_EQ(o.out, r.message) << r.script;
     }
     EXPECT_EQ(read_file(in), sample);
     Outcome closed = bash(folder.path(), "$CLI --axis z --angle 30 in.geom /dev/fd/9");
     EXPECT_EQ(closed.status, 1);
-    EXPECT_EQ(closed.out, "I/O error 6.\n");
+    EXPECT_EQ(closed.out, "frameturn-cli: /dev/fd/9: I/O error 6.\n");
+    Outcome full = bash(folder.path(), "$CLI --axis z --angle 30 in.geom - 2>&1 >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, "frameturn-cli: standard output: I/O error 112.\n");
 }
 
 // A FIFO is opened as cat opens it: the run waits for the other end.
@@ -295,9 +305,9 @@ TEST_F(Outcomes, AFailedReadIsAnError)
         std::string input;
         std::string message;
     } cases[] = {
-        {"- < /tmp", "File access denied."},
-        {"- <&-", "I/O error 6."},
-        {"/proc/self/mem", "I/O error 1117."},
+        {"- < /tmp", "frameturn-cli: standard input: File access denied."},
+        {"- <&-", "frameturn-cli: standard input: I/O error 6."},
+        {"/proc/self/mem", "frameturn-cli: /proc/self/mem: I/O error 1117."},
     };
     for (const Case& c : cases) {
         write_file(out, "old output");
@@ -309,7 +319,7 @@ TEST_F(Outcomes, AFailedReadIsAnError)
     Outcome piped = bash(folder.path(), "$CLI --axis z --angle 30 - - < /tmp 2> err.txt");
     EXPECT_EQ(piped.status, 1);
     EXPECT_EQ(piped.out, "\r\n0\r\n");  // written before the loop saw the failure
-    EXPECT_EQ(read_file(folder / "err.txt"), "File access denied.\n");
+    EXPECT_EQ(read_file(folder / "err.txt"), "frameturn-cli: standard input: File access denied.\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"err.txt", "out.geom"}));
 }
 
@@ -346,7 +356,7 @@ TEST_F(Outcomes, AMountedOutputIsRefusedBeforeReading)
     if (o.status == 77)
         GTEST_SKIP() << "no bind mounts here";
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, "I/O error 32.\n");
+    EXPECT_EQ(o.out, "frameturn-cli: out.geom: I/O error 32.\n");
     EXPECT_EQ(read_file(out), "old output");
     EXPECT_EQ(entries(), (std::vector<std::string>{"other", "out.geom"}));
 }
@@ -384,7 +394,7 @@ TEST_F(Outcomes, APictureIsWrittenWithTheOutput)
 }
 
 // A picture that names the input or the output, by any name, is refused
-// before anything is written.
+// before anything is written, and the message names the picture.
 TEST_F(Outcomes, APictureNeverNamesTheInputOrTheOutput)
 {
     write_file(in, sample);
@@ -395,22 +405,22 @@ TEST_F(Outcomes, APictureNeverNamesTheInputOrTheOutput)
     for (const char* picture : {"in.geom", "link", "./out.geom", "hard.geom"}) {
         Outcome o = bash(folder.path(), std::string("$CLI --picture=") + picture + " --axis z --angle 90 in.geom out.geom");
         EXPECT_EQ(o.status, 1) << picture;
-        EXPECT_EQ(o.out, "I/O error 32.\n") << picture;
+        EXPECT_EQ(o.out, "frameturn-cli: " + std::string(picture) + ": I/O error 32.\n") << picture;
         EXPECT_EQ(entries(), before) << picture;
     }
     Outcome fresh = bash(folder.path(), "$CLI --picture=new.geom --axis z --angle 90 in.geom ./new.geom");
-    EXPECT_EQ(fresh.out, "I/O error 32.\n");
+    EXPECT_EQ(fresh.out, "frameturn-cli: new.geom: I/O error 32.\n");
     Outcome named = bash(folder.path(), "$CLI --picture=/dev/stdout --axis z --angle 90 in.geom - | cat");
-    EXPECT_EQ(named.out, "I/O error 32.\n");
+    EXPECT_EQ(named.out, "frameturn-cli: /dev/stdout: I/O error 32.\n");
     // Two descriptors of one open file, or of one pipe.
     Outcome same = bash(folder.path(), "$CLI --picture=/dev/stderr --axis z --angle 90 in.geom - >both.txt 2>&1; "
                                        "echo $?; cat both.txt; rm both.txt");
-    EXPECT_EQ(same.out, "1\nI/O error 32.\n");
+    EXPECT_EQ(same.out, "1\nframeturn-cli: /dev/stderr: I/O error 32.\n");
     Outcome numbered = bash(folder.path(), "$CLI --picture=/dev/fd/3 --axis z --angle 90 in.geom /dev/fd/4 4>f 3>&4; "
                                            "echo $?; wc -c <f; rm f");
-    EXPECT_EQ(numbered.out, "I/O error 32.\n1\n0\n");
+    EXPECT_EQ(numbered.out, "frameturn-cli: /dev/fd/3: I/O error 32.\n1\n0\n");
     Outcome piped = bash(folder.path(), "$CLI --picture=/dev/stderr --axis z --angle 90 in.geom - 2>&1 | cat");
-    EXPECT_EQ(piped.out, "I/O error 32.\n");
+    EXPECT_EQ(piped.out, "frameturn-cli: /dev/stderr: I/O error 32.\n");
     Outcome both = bash(folder.path(), "$CLI --picture=- --axis z --angle 90 in.geom -");
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(read_file(in), sample);
@@ -428,10 +438,11 @@ TEST_F(Outcomes, AFailureKeepsBothOldFiles)
         std::string script;
         std::string message;
     } cases[] = {
-        {"$CLI --picture=turn.svg --axis z --angle 9O in.geom out.geom", "'9O' is not a valid floating point value.\n"},
-        {"$CLI --picture=/dev/full --axis z --angle 90 in.geom out.geom", "I/O error 112.\n"},
+        {"$CLI --picture=turn.svg --axis z --angle 9O in.geom out.geom",
+         "frameturn-cli: '9O' is not a valid floating point value.\n"},
+        {"$CLI --picture=/dev/full --axis z --angle 90 in.geom out.geom", "frameturn-cli: /dev/full: I/O error 112.\n"},
         {"(trap '' XFSZ; ulimit -f 2; $CLI --picture=turn.svg --axis z --angle 90 in.geom out.geom)",
-         "I/O error 112.\n"},
+         "frameturn-cli: turn.svg: I/O error 112.\n"},
     };
     for (const Case& c : cases) {
         Outcome o = bash(folder.path(), c.script);

@@ -45,10 +45,12 @@ fail() {
   echo "DIFFERENT: $*"
 }
 
-# For the next case only: an out.geom already there, and the files that
-# must come out of the case as they went in.
+# For the next case only: an out.geom already there, the files that must
+# come out of the case as they went in, and the file of the case's folder
+# that the standard input reads (else /dev/null).
 previous=
 kept=()
+stdin_from=
 
 # Runs one case on both systems, in folders holding the same files, and
 # compares everything the two runs left behind.
@@ -65,8 +67,9 @@ compare() {
   rm -rf "$work/before"
   mkdir "$work/before"
   for file in "${kept[@]}"; do cp "$work/linux/$file" "$work/before/"; done
-  (cd "$work/linux" && "$linux_cli" "$@" >stdout 2>stderr; echo $? >status) || true
-  (cd "$work/windows" && "$wine" "$windows_exe" "$@" >stdout 2>stderr; echo $? >status) || true
+  local stdin=${stdin_from:-/dev/null}
+  (cd "$work/linux" && "$linux_cli" "$@" <"$stdin" >stdout 2>stderr; echo $? >status) || true
+  (cd "$work/windows" && "$wine" "$windows_exe" "$@" <"$stdin" >stdout 2>stderr; echo $? >status) || true
   for side in linux windows; do
     for file in "${kept[@]}"; do
       cmp -s "$work/before/$file" "$work/$side/$file" || fail "$name: $side changed $file"
@@ -74,6 +77,7 @@ compare() {
   done
   previous=
   kept=()
+  stdin_from=
   # Messages are C stdio text; geometries written to the standard output
   # go through the file layer as bytes and must match byte for byte.
   local stream
@@ -111,6 +115,13 @@ compare "angle overflow" "$sample" --axis x --angle 1e1000 in.geom out.geom
 compare "usage error" "$sample" --axis x in.geom out.geom
 compare "help" "$sample" --help
 compare "picture" "$sample" --picture=turn.svg --axis z --angle 90 in.geom out.geom
+compare "picture is the input" "$sample" --picture=in.geom --axis z --angle 90 in.geom out.geom
+compare "picture's folder missing" "$sample" --picture=nowhere/turn.svg --axis z --angle 90 in.geom out.geom
+# The messages name the standard input as such.
+stdin_from=in.geom
+compare "malformed field from the standard input" "$edges/malformed-real.geom" --axis x --angle 1 - out.geom
+stdin_from=in.geom
+compare "bond table from the standard input" "$edges/bond.geom" --axis x --angle 1 - out.geom
 
 # A failed run leaves the previous output as it was, also one that failed
 # after writing part of it; one that ended early (status 3) replaces it.

@@ -67,10 +67,12 @@ protected:
         return read_file(output);
     }
 
-    std::string message_of(const geometry::RunInputs& in)
+    std::string message_of(const geometry::RunInputs& in, geometry::RunFile* concerned = nullptr)
     {
         try {
-            run_conversion(in);
+            geometry::RunOptions options;
+            options.concerned = concerned;
+            run_conversion(in, options);
         } catch (const platform::Error& error) {
             return error.what();
         }
@@ -224,24 +226,50 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEdges, ::testing::Combine(::testing::
             "   0    1.000000    1.000000    1.000000   2   3   0   0   0   0   0      0.0000\r\n", 1}), threads),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + threads_name(std::get<1>(info.param)); });
 
-TEST_P(ConversionRun, ErrorsCarryTheirMessages)
+// Each error carries its message, and the run says which file it concerns.
+TEST_P(ConversionRun, ErrorsCarryTheirMessagesAndTheirFile)
 {
-    write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
-    auto with = [&](auto change) {
-        geometry::RunInputs in = inputs();
-        change(in);
-        return message_of(in);
+    using geometry::RunFile;
+    const std::string overflow_late = "A\r\n2\r\n1 1 2 3\r\n1 1 1e400 3\r\n";
+    const std::string one_atom = "A\r\n1\r\n1 1 2 3\r\n";
+    const std::string turned_past_the_range = "A\r\n1\r\n1 1.7e308 1.7e308 0\r\n";
+    struct Row {
+        const char* name;
+        std::string input_bytes;
+        void (*change)(geometry::RunInputs&, const TempFolder&);
+        const char* message;
+        RunFile file;
+    } rows[] = {
+        {"missing input", one_atom, [](auto& in, auto& f) { in.input_path = f / "missing.geom"; }, "File not found",
+         RunFile::input},
+        {"input's folder missing", one_atom, [](auto& in, auto& f) { in.input_path = f / "nodir/in.geom"; },
+         "Invalid filename", RunFile::input},
+        {"input a folder", one_atom, [](auto& in, auto& f) { in.input_path = f.path().string(); },
+         "File access denied", RunFile::input},
+        {"output's folder missing", one_atom, [](auto& in, auto& f) { in.output.path = f / "nodir/out.geom"; },
+         "Invalid filename", RunFile::output},
+        {"output the input", one_atom, [](auto& in, auto&) { in.output.path = in.input_path; }, "I/O error 32",
+         RunFile::output},
+        {"bad angle", one_atom, [](auto& in, auto&) { in.angle_text = "abc"; },
+         "'abc' is not a valid floating point value", RunFile::none},
+        {"angle past the range", one_atom, [](auto& in, auto&) { in.angle_text = "1e1000"; },
+         "Floating point overflow", RunFile::none},
+        {"output full", one_atom, [](auto& in, auto&) { in.output.path = "/dev/full"; }, "I/O error 112",
+         RunFile::output},
+        {"real past the range", overflow_late, [](auto&, auto&) {}, "Floating point overflow", RunFile::input},
+        {"turned past the range", turned_past_the_range, [](auto& in, auto&) { in.angle_text = "45"; in.axis = Axis::z; },
+         "Floating point overflow", RunFile::input},
     };
-    EXPECT_EQ(with([&](auto& in) { in.input_path = folder / "missing.geom"; }), "File not found");
-    EXPECT_EQ(with([&](auto& in) { in.input_path = folder / "nodir/in.geom"; }), "Invalid filename");
-    EXPECT_EQ(with([&](auto& in) { in.input_path = folder.path().string(); }), "File access denied");
-    EXPECT_EQ(with([&](auto& in) { in.output.path = folder / "nodir/out.geom"; }), "Invalid filename");
-    EXPECT_EQ(with([&](auto& in) { in.angle_text = "abc"; }), "'abc' is not a valid floating point value");
-    EXPECT_EQ(with([&](auto& in) { in.angle_text = "1e1000"; }), "Floating point overflow");
-    EXPECT_EQ(with([&](auto& in) { in.output.path = "/dev/full"; }), "I/O error 112");
-
-    write_file(input, "A\r\n2\r\n1 1 2 3\r\n1 1 1e400 3\r\n");
-    EXPECT_EQ(message_of(inputs()), "Floating point overflow");
+    for (const Row& row : rows) {
+        write_file(input, row.input_bytes);
+        geometry::RunInputs in = inputs();
+        row.change(in, folder);
+        geometry::RunFile concerned = RunFile::output;
+        EXPECT_EQ(message_of(in, &concerned), row.message) << row.name;
+        EXPECT_EQ(concerned, row.file) << row.name;
+    }
+    write_file(input, overflow_late);
+    message_of(inputs());
     EXPECT_EQ(read_file(output), "A\r\n2\r\n" + atom123);  // what was written stays
 
     EXPECT_EQ(geometry::next_geometry_count(2147483646), 2147483647);
@@ -324,13 +352,15 @@ TEST_P(ConversionRun, OutputIsTheSameWhateverTheBlockSize)
     }
 }
 
-// Where a run that raised no error ended, whatever the block size.
+// Where a run that raised no error ended, whatever the block size, and the
+// first line whose rest, thrown away, held a field.
 struct EndCase {
     const char* name;
     std::string input;
     AtomLayout layout;
     geometry::RunEnd end;
     std::int64_t line;
+    std::int64_t more_fields = 0;
 };
 
 class RunEnds : public RunFixture, public ::testing::WithParamInterface<std::tuple<EndCase, std::size_t>> {
@@ -347,6 +377,7 @@ TEST_P(RunEnds, NameTheLine)
         EXPECT_EQ(result.end, c.end) << block;
         EXPECT_EQ(result.line, c.line) << block;
         EXPECT_EQ(result.code, c.end == geometry::RunEnd::end_of_input ? 0 : 106) << block;
+        EXPECT_EQ(result.line_with_more_fields, c.more_fields) << block;
     }
 }
 
@@ -361,7 +392,15 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, RunEnds, ::testing::Combine(::testing::V
     EndCase{"FirstOfSeveral", "A\r\n3\r\n1 1 2 3\r\n1 y 2 3\r\n1 1 z 3\r\n", AtomLayout::plain,
             RunEnd::malformed_atom_real, 4},
     EndCase{"PlainReadAsBondTable", "A\r\n2\r\n1 1 2 3\r\n2 4 5 6\r\n3 7.5 8 9\r\n", AtomLayout::bond_table,
-            RunEnd::malformed_atom_integer, 5}), threads),
+            RunEnd::malformed_atom_integer, 5},
+    EndCase{"BondTableReadAsPlain", "A\r\n2\r\n1 1 2 3 \r\n2 1 2 3 2 1 0 0 0 0 0 1.5\r\nB\r\n1\r\n$1 1 2 3 4\r\n",
+            AtomLayout::plain, RunEnd::end_of_input, 0, 4},
+    EndCase{"AFieldMoreInAnUncommonLine", "A\r\n1\r\n$1 1 2 3 \t4\r\nB\r\n1\r\n1 1 2 3 4\r\n", AtomLayout::plain,
+            RunEnd::end_of_input, 0, 3},
+    EndCase{"MoreFieldsBeforeAMalformedOne", "A\r\n2\r\n1 1 2 3 x\r\n1 y 2 3\r\n", AtomLayout::plain,
+            RunEnd::malformed_atom_real, 4, 3},
+    EndCase{"MoreFieldsOfABondTable", "A\r\n1\r\n1 1 2 3 2 1 0 0 0 0 0 1.5 9\r\n", AtomLayout::bond_table,
+            RunEnd::end_of_input, 0, 0}), threads),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + threads_name(std::get<1>(info.param)); });
 
 TEST_P(ConversionRun, FailedReadsAndWritesSayWhichFileFailed)
@@ -441,7 +480,9 @@ TEST_P(Replacing, AnErrorOrAFailedWriteKeepsTheOldOutput)
         done = 0;
         return 112;
     };
-    EXPECT_EQ(message_of(replacing()), "I/O error 112");
+    geometry::RunFile concerned = geometry::RunFile::none;
+    EXPECT_EQ(message_of(replacing(), &concerned), "I/O error 112");
+    EXPECT_EQ(concerned, geometry::RunFile::output);
     EXPECT_EQ(read_file(output), "old output");
 
     // One failed write, though the close itself succeeds.

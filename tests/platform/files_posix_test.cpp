@@ -377,7 +377,9 @@ TEST_F(PosixFiles, FilesReplacedTogetherTakeTheirNamesTogether)
             }
             const std::string context = "second fails " + std::to_string(second_fails) + ", existed "
                 + std::to_string(existed);
-            EXPECT_EQ(platform::Replacement::finish_together(first, second), second_fails ? 5 : 0) << context;
+            platform::Replacement* failed = nullptr;
+            EXPECT_EQ(platform::Replacement::finish_together(first, second, &failed), second_fails ? 5 : 0) << context;
+            EXPECT_EQ(failed, second_fails ? &second : nullptr) << context;
             std::vector<std::string> left{"out.geom"};
             if (existed || !second_fails)
                 left.push_back("turn.svg");

@@ -44,7 +44,8 @@ bool open_at(TextFile& file, const std::string& path, AtomLayout layout, int ind
 }
 
 // What a read gave: every field's bits, or the error it raised; the
-// status; the characters consumed.
+// status; the characters consumed; the line of a field noted in a rest
+// thrown away.
 std::string outcome(const AtomRecord& atom, const std::string& error, const TextFile& file)
 {
     std::string seen = error;
@@ -63,6 +64,7 @@ std::string outcome(const AtomRecord& atom, const std::string& error, const Text
     }
     add(" /%d", geometry::status_query());
     add(" @%lld", static_cast<long long>(file.consumed()));
+    add(" ^%lld", static_cast<long long>(file.first_skipped_field_line()));
     return seen;
 }
 

@@ -14,8 +14,9 @@ namespace atom_line_differences {
 // The first `atoms` atoms of the file at `path`, after its title line,
 // read in blocks of `block`: each shortcut at each atom, beside the
 // definition from the same place. "" when every shortcut that takes a line
-// gives the same values, error, status and characters consumed as the
-// definition, and one that does not take it consumes nothing; else what
+// gives the same values, error, status, characters consumed and note of a
+// field thrown away as the definition, and one that does not take it
+// consumes and notes nothing; else what
 // each gave. `taken` collects the names of the shortcuts that took a line.
 std::string shortcuts_against_definition(const std::string& path, geometry::AtomLayout layout, std::size_t block,
                                          int atoms, std::set<std::string>* taken = nullptr);
