@@ -168,22 +168,22 @@ TEST_P(Endings, TheOldOutputOutlivesEveryFailureOfTheLastStep)
         bool new_output_aside = false;
     } cases[] = {
         {"RENAME_FAILS='turn.svg out.geom:2'",
-         "I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
+         "frameturn-cli: turn.svg: I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
          "failed: I/O error 1117\nstatus 1\n",
          output_new, true},
-        {"NO_EXCHANGE=1 RENAME_FAILS=turn.svg", "I/O error 1117.\nstatus 1\n", both_old, false},
+        {"NO_EXCHANGE=1 RENAME_FAILS=turn.svg", "frameturn-cli: turn.svg: I/O error 1117.\nstatus 1\n", both_old, false},
         {"NO_EXCHANGE=1 RENAME_FAILS='turn.svg out.geom:2'",
-         "I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
+         "frameturn-cli: turn.svg: I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
          "failed: I/O error 1117\nstatus 1\n",
          output_new, true},
-        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=turn.svg", "I/O error 1117.\nstatus 1\n", both_old, false},
-        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=out.geom:1", "I/O error 1117.\nstatus 1\n", both_old, false},
+        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=turn.svg", "frameturn-cli: turn.svg: I/O error 1117.\nstatus 1\n", both_old, false},
+        {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=out.geom:1", "frameturn-cli: out.geom: I/O error 1117.\nstatus 1\n", both_old, false},
         {"NO_EXCHANGE=1 NO_LINKS=1 RENAME_FAILS=out.geom",
-         "I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
+         "frameturn-cli: out.geom: I/O error 1117.\nframeturn-cli: .out.geom.??????: holds the old out.geom, left because putting it back "
          "failed: I/O error 1117\nstatus 1\n",
          output_gone, true},
         {"NO_EXCHANGE=1 RENAME_FAILS=out.geom:1 UNLINK_FAILS=.out.geom.",
-         "I/O error 1117.\nframeturn-cli: .out.geom.??????: is a second name of out.geom, left because removing it "
+         "frameturn-cli: out.geom: I/O error 1117.\nframeturn-cli: .out.geom.??????: is a second name of out.geom, left because removing it "
          "failed: I/O error 1117\nframeturn-cli: .out.geom.??????: holds the new out.geom, left because removing "
          "it failed: I/O error 1117\nstatus 1\n",
          both_old, true, true},
