@@ -16,14 +16,12 @@ install(TARGETS ${windows_programs} frameturn-cli RUNTIME DESTINATION .)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(windows_architecture win64)
   set(nsis_target amd64-unicode)
-  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME}")
 else()
   # Beside a 64-bit installation, under another name in the Start menu and
   # in Settings → Apps.
   set(windows_architecture win32)
   set(nsis_target x86-unicode)
-  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
   set(CPACK_NSIS_PACKAGE_NAME "${PROJECT_NAME} (32-bit)")
 endif()
 
@@ -75,12 +73,24 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
   WriteRegDWORD SHCTX \"${uninstall_key}\" \"EstimatedSize\" $0
   Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall.lnk\"
 ")
+# Program Files as the setup's own architecture sees it: "Program Files
+# (x86)" for a 32-bit setup on 64-bit Windows. (NSIS's $PROGRAMFILES64 is
+# the 32-bit folder under Wine 8 once the setup has asked for the user's
+# account type, as CPack's does.)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
 # The setup is a program of its architecture: a 64-bit one writes the
 # 64-bit registry and knows 64-bit Program Files as Windows' own programs
-# do, and runs where only 64-bit programs run. The finish page says where
-# installer.exe went.
+# do, and runs where only 64-bit programs run. A string of CPack's script
+# read before the target keeps the meaning it had for the default one: the
+# folder is said again. The uninstaller takes away the publisher's key
+# that CPack's leaves, when nothing else is in it. The finish page says
+# where installer.exe went.
 set(CPACK_NSIS_DEFINES "
   Target ${nsis_target}
+  InstallDir \"${CPACK_NSIS_INSTALL_ROOT}\\${CPACK_PACKAGE_INSTALL_DIRECTORY}\"
+  Function un.onUninstSuccess
+    DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"
+  FunctionEnd
   !define MUI_FINISHPAGE_TEXT \"$(^NameDA) has been installed on your computer.$\\r$\\n$\\r$\\nThe modelling package's installer (installer.exe) is not part of this setup: it installs the package from the folder it is started in, and so comes on the package's media, beside the package.$\\r$\\n$\\r$\\nClick Finish to close this wizard.\"
 ")
 include(CPack)
