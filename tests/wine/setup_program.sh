@@ -104,7 +104,8 @@ UninstallString REG_SZ \"$dos_folder\\Uninstall.exe\""
 # Checks the shortcut NAME.lnk: it starts PROGRAM.exe, with its icon and DESCRIPTION.
 check_shortcut() {
   local link=$menu/$1.lnk shown expected
-  shown=$("$shortcut" "$link") || { fail "$1.lnk cannot be read"; return; }
+  # (An empty command line is no command line.)
+  shown=$("$shortcut" "$link" | grep -vx 'arguments=') || { fail "$1.lnk cannot be read"; return; }
   expected="target=$dos_folder\\$2.exe
 description=$3
 icon=$dos_folder\\$2.exe,0"
