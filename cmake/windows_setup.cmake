@@ -83,14 +83,12 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
 # do, and runs where only 64-bit programs run. A string of CPack's script
 # read before the target keeps the meaning it had for the default one: the
 # folder is said again. The uninstaller takes away the publisher's key
-# that CPack's leaves, when nothing else is in it. The finish page says
-# where installer.exe went.
+# that CPack's leaves, when nothing else is in it.
 set(CPACK_NSIS_DEFINES "
   Target ${nsis_target}
   InstallDir \"${CPACK_NSIS_INSTALL_ROOT}\\${CPACK_PACKAGE_INSTALL_DIRECTORY}\"
   Function un.onUninstSuccess
     DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"
   FunctionEnd
-  !define MUI_FINISHPAGE_TEXT \"$(^NameDA) has been installed on your computer.$\\r$\\n$\\r$\\nThe modelling package's installer (installer.exe) is not part of this setup: it installs the package from the folder it is started in, and so comes on the package's media, beside the package.$\\r$\\n$\\r$\\nClick Finish to close this wizard.\"
 ")
 include(CPack)
