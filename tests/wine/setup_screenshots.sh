@@ -3,7 +3,9 @@
 # tests/wine/with-wine (scripts/windows-screenshots starts it there):
 #   tests/wine/setup_screenshots.sh SETUP.exe X_SCREEN_TOOL OUTPUT_FOLDER
 # setup-windows.png (the setup's last page, with its frame) and
-# start-menu-windows.png (its Start-menu folder in Wine's Explorer).
+# start-menu-windows.png (its Start-menu folder in Wine's Start menu) and
+# start-menu-frameturn-windows.png (the screen once Frameturn is started
+# there).
 set -euo pipefail
 setup=$(realpath "$1")
 x_screen=$(realpath "$2")
@@ -35,11 +37,24 @@ focus "$id"
 keys Return
 wait "$pid" || true
 
-"$wine" explorer 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\frameturn' </dev/null >/dev/null 2>&1 &
+# Wine's desktop with its Start menu (one X window: the programs inside it
+# are no windows of their own to xdotool), the setup's folder open in it.
+"$wine" explorer /desktop=shell,1024x768 </dev/null >/dev/null 2>&1 &
 pid=$!
-id=$(await_window "frameturn")
-sleep 2
-window_picture "$id" start-menu-windows.png
-focus "$id"
-keys alt+F4
+sleep 5
+xdotool mousemove 20 758 click 1  # Start
+sleep 1
+for place in "40 694" "140 694" "150 694" "235 694"; do  # Programs, frameturn, Frameturn
+  xdotool mousemove $place
+  sleep 1
+done
+"$x_screen" "$out/start-menu-windows.png" --area=0,576,512,192 2>/dev/null
+echo "$out/start-menu-windows.png"
+# Frameturn started there: its window, and its icon in the task bar.
+xdotool click 1
+sleep 5
+"$x_screen" "$out/start-menu-frameturn-windows.png" 2>/dev/null
+echo "$out/start-menu-frameturn-windows.png"
+"$wine" explorer /desktop=shell,end </dev/null >/dev/null 2>&1 || true
+kill "$pid" 2>/dev/null || true
 wait "$pid" || true
