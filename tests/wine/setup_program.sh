@@ -4,16 +4,20 @@
 # Files, the Start-menu shortcuts and what they start, the entry in
 # Settings → Apps, the icon, version information and manifest of each
 # installed program, an installation over the first, and the silent
-# uninstallation, which leaves nothing of ours and keeps a user's own file.
+# uninstallation, which leaves nothing of ours and keeps a user's own file;
+# then a silent installation into a folder of its own (/D=) and away again.
 #
-#   tests/wine/setup_program.sh win64|win32 SETUP.exe SHORTCUT_TOOL
+#   tests/wine/setup_program.sh win64|win32 SETUP.exe SHORTCUT_TOOL [OLDER_SETUP.exe]
 #
-# SHORTCUT_TOOL is tests/wine/shortcut of the Linux build. Runs inside
+# SHORTCUT_TOOL is tests/wine/shortcut of the Linux build. With an older
+# version's setup, SETUP.exe is also installed over that one (an upgrade:
+# one entry, the new version's). Runs inside
 # tests/wine/with-wine (see tests/wine/desktop.sh for what it needs).
 set -euo pipefail
 architecture=$1
 setup=$(realpath "$2")
 shortcut=$(realpath "$3")
+older=${4:+$(realpath "$4")}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tests/wine/desktop.sh"
 
@@ -171,6 +175,37 @@ shown=$(listing "$folder")
 [ ! -e "$menu" ] || fail "the Start menu's \"$name\" stayed: $(listing "$menu" | tr '\n' ' ')"
 ! registry_has "$uninstall_key" || fail "the entry in Settings → Apps stayed"
 ! registry_has "$settings_key" || fail "$settings_key stayed"
+
+echo "== a silent installation into a folder of the user's choice, and away again"
+rm -rf "$folder"
+chosen=$WINEPREFIX/drive_c/Tools/frameturn
+"$wine" "$setup" /S '/D=C:\Tools\frameturn' </dev/null || fail "the installation with /D= ended with status $?"
+shown=$(listing "$chosen")
+expected=$(printf '%s\n' frameturn-cli.exe frameturn.exe frameturnb.exe Uninstall.exe | LC_ALL=C sort)
+[ "$shown" = "$expected" ] || fail "/D=C:\\Tools\\frameturn holds \"$(echo $shown)\""
+[ ! -e "$folder" ] || fail "/D= still installed into $dos_folder"
+quiet=$(registry_values "$uninstall_key" | sed -n 's/^QuietUninstallString REG_SZ //p')
+[ "$quiet" = '"C:\Tools\frameturn\Uninstall.exe" /S' ] || fail "with /D=, QuietUninstallString is \"$quiet\""
+folder=$chosen
+"$wine" 'C:\Tools\frameturn\Uninstall.exe' /S </dev/null || fail "the uninstaller ended with status $?"
+await_uninstallation
+[ ! -e "$chosen" ] || fail "the uninstallation left C:\\Tools\\frameturn: $(listing "$chosen" | tr '\n' ' ')"
+[ ! -e "$menu" ] || fail "the Start menu's \"$name\" stayed"
+! registry_has "$uninstall_key" || fail "the entry in Settings → Apps stayed"
+
+if [ -n "$older" ]; then
+  echo "== $(basename "$setup") over $(basename "$older")"
+  folder=$WINEPREFIX/drive_c/$programs/frameturn
+  "$wine" "$older" /S </dev/null || fail "the older version's installation ended with status $?"
+  old_version=$(registry_values "$uninstall_key" | sed -n 's/^DisplayVersion REG_SZ //p')
+  [ "$old_version" != "$version" ] || fail "$(basename "$older") is version $version too"
+  "$wine" "$setup" /S </dev/null || fail "the upgrade ended with status $?"
+  expect_installed "upgraded"
+  "$wine" "$dos_folder\\Uninstall.exe" /S </dev/null || fail "the uninstaller ended with status $?"
+  await_uninstallation
+  [ ! -e "$folder" ] || fail "after the upgrade's uninstallation $dos_folder stayed: $(listing "$folder" | tr '\n' ' ')"
+  ! registry_has "$uninstall_key" || fail "after the upgrade's uninstallation the entry stayed"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "the setup program: all passed"
