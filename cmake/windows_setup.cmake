@@ -74,16 +74,15 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
   Delete \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall.lnk\"
 ")
 # Program Files as the setup's own architecture sees it: "Program Files
-# (x86)" for a 32-bit setup on 64-bit Windows. (NSIS's $PROGRAMFILES64 is
-# the 32-bit folder under Wine 8 once the setup has asked for the user's
-# account type, as CPack's does.)
+# (x86)" for a 32-bit setup on 64-bit Windows. (NSIS's $PROGRAMFILES64
+# gave the 32-bit folder in CPack's setup under Wine 8.)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
 # The setup is a program of its architecture: a 64-bit one writes the
 # 64-bit registry and knows 64-bit Program Files as Windows' own programs
-# do, and runs where only 64-bit programs run. A string of CPack's script
-# read before the target keeps the meaning it had for the default one: the
-# folder is said again. The uninstaller takes away the publisher's key
-# that CPack's leaves, when nothing else is in it.
+# do, and runs where only 64-bit programs run. CPack's script names the
+# folder before the target is chosen: it is named again after it. The
+# uninstaller takes away the publisher's key that CPack's leaves, when
+# nothing else is in it.
 set(CPACK_NSIS_DEFINES "
   Target ${nsis_target}
   InstallDir \"${CPACK_NSIS_INSTALL_ROOT}\\${CPACK_PACKAGE_INSTALL_DIRECTORY}\"
