@@ -82,12 +82,14 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES")
 # do, and runs where only 64-bit programs run. CPack's script names the
 # folder before the target is chosen: it is named again after it. The
 # uninstaller takes away the publisher's key that CPack's leaves, when
-# nothing else is in it.
+# nothing else is in it. The last page says where installer.exe went (its
+# text is a line of an INI file: \r\n, not $\r$\n).
 set(CPACK_NSIS_DEFINES "
   Target ${nsis_target}
   InstallDir \"${CPACK_NSIS_INSTALL_ROOT}\\${CPACK_PACKAGE_INSTALL_DIRECTORY}\"
   Function un.onUninstSuccess
     DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"
   FunctionEnd
+  !define MUI_FINISHPAGE_TEXT \"$(^NameDA) has been installed on your computer.\\r\\n\\r\\ninstaller.exe, which installs the modelling package from the folder it is started in, is not part of this setup: it comes on the package's media, beside the package.\\r\\n\\r\\nClick Finish to close Setup.\"
 ")
 include(CPack)
