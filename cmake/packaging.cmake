@@ -1,6 +1,7 @@
 # Install layout and the Debian package (scripts/package). Linux only: the
 # Windows build is shipped another way.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/publisher.cmake)
 
 set(packaging_source ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
@@ -63,8 +64,6 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn molecular geometry files about a coordinate axis")
 # Read here: CPack's own reading of a description file escapes it for XML.
 file(READ ${packaging_source}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
-set(CPACK_PACKAGE_CONTACT "frameturn developers <frameturn@example.org>" CACHE STRING
-    "Maintainer of the Debian package")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
