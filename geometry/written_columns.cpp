@@ -9,9 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
+#if GEOMETRY_WRITTEN_COLUMNS
 #include <emmintrin.h>
-#define GEOMETRY_WRITTEN_COLUMNS 1
 #endif
 
 namespace geometry {
@@ -178,7 +177,6 @@ std::size_t read_written_columns(const char* p, const char* end, AtomLayout layo
 
 #else
 
-// Without SSE2 or 128-bit integers every line is read field by field.
 std::size_t read_written_columns(const char*, const char*, AtomLayout, AtomRecord&) { return 0; }
 
 #endif

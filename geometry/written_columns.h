@@ -17,6 +17,16 @@
 
 namespace geometry {
 
+// The columns are read with SSE2 and 128-bit integers, one bit per column;
+// a build without them (the 32-bit one: no 128-bit integers) reads every
+// line field by field, and read_written_columns takes none.
+#if defined(__SSE2__) && defined(__SIZEOF_INT128__)
+#define GEOMETRY_WRITTEN_COLUMNS 1
+#else
+#define GEOMETRY_WRITTEN_COLUMNS 0
+#endif
+inline constexpr bool written_columns_built = GEOMETRY_WRITTEN_COLUMNS;
+
 // The line at `p`, when it has that shape and its line end comes at least
 // 8 characters before `end`: its length with the line end, the fields in
 // `atom` as reading them one by one gives them. Otherwise 0, and `atom`

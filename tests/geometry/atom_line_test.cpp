@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -16,9 +18,15 @@ using geometry::AtomLayout;
 
 // Wherever a shortcut takes a line it reads what the definition reads:
 // each text with the block's end at every character of it, and with every
-// line in one block, where the shortcuts take what `taken_by` says.
+// line in one block, where the shortcuts take what `taken_by` says of
+// those this build has.
 TEST(AtomLine, EachShortcutReadsAsTheDefinition)
 {
+    const std::set<std::string> built = atom_line_differences::shortcuts_of_this_build();
+    std::string routes = "shortcuts of this build:";
+    for (const std::string& name : built)
+        routes += " " + name;
+    SCOPED_TRACE(routes);
     struct Case {
         const char* name;
         AtomLayout layout;
@@ -93,7 +101,10 @@ TEST(AtomLine, EachShortcutReadsAsTheDefinition)
         std::set<std::string> taken_by;
         EXPECT_EQ(atom_line_differences::shortcuts_against_definition(path, c.layout, 4096, 2, &taken_by), "")
             << c.name;
-        EXPECT_EQ(taken_by, c.taken_by) << c.name;
+        std::set<std::string> expected;
+        std::set_intersection(c.taken_by.begin(), c.taken_by.end(), built.begin(), built.end(),
+                              std::inserter(expected, expected.end()));
+        EXPECT_EQ(taken_by, expected) << c.name;
         for (std::size_t block = 1; block <= c.text.size() + 7; ++block)
             EXPECT_EQ(atom_line_differences::shortcuts_against_definition(path, c.layout, block, 2), "") << c.name;
     }

@@ -28,16 +28,19 @@ geometry::AtomRecord by_definition(const std::string& line, geometry::AtomLayout
 }
 
 // The lines this program writes are read by their columns, and only those,
-// with the values the definition gives, bit for bit.
+// with the values the definition gives, bit for bit; a build without
+// them reads none.
 TEST(WrittenColumns, OnlyLinesOfTheWrittenShape)
 {
+    SCOPED_TRACE(geometry::written_columns_built ? "lines read by their columns in this build"
+                                                 : "no line read by its columns in this build");
     constexpr auto bond = geometry::AtomLayout::bond_table;
     constexpr auto plain = geometry::AtomLayout::plain;
     const std::string common = "   6   -1.596321   12.011000    0.000000   2   7   0   0   0   0   0      1.5000";
     const struct {
         geometry::AtomLayout layout;
         std::string line;
-        std::size_t length;  // 0: not read by the columns
+        std::size_t length;  // 0: not read by the columns in any build
     } cases[] = {
         {bond, common + "\r\n", 82},
         {bond, common + "\n", 81},
@@ -55,9 +58,10 @@ TEST(WrittenColumns, OnlyLinesOfTheWrittenShape)
         // Room after the line, which the reading needs.
         const std::string text = c.line + std::string(16, ' ') + '\x1a';
         geometry::AtomRecord atom;
-        EXPECT_EQ(geometry::read_written_columns(text.data(), text.data() + text.size() - 1, c.layout, atom), c.length)
+        const std::size_t length = geometry::written_columns_built ? c.length : 0;
+        EXPECT_EQ(geometry::read_written_columns(text.data(), text.data() + text.size() - 1, c.layout, atom), length)
             << c.line;
-        if (c.length != 0) {
+        if (length != 0) {
             const geometry::AtomRecord expected = by_definition(c.line, c.layout);
             if (c.layout == geometry::AtomLayout::plain) {
                 atom.bonds = expected.bonds;

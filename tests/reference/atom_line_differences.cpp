@@ -3,6 +3,7 @@
 #include "geometry/atom_line.h"
 #include "geometry/io_status.h"
 #include "geometry/text_file.h"
+#include "geometry/written_columns.h"
 #include "platform/errors.h"
 
 #include <cstdio>
@@ -18,10 +19,11 @@ using geometry::TextFile;
 struct Shortcut {
     const char* name;
     bool (*read)(TextFile&, AtomLayout, AtomRecord&);
+    bool built;  // one not built takes no line, which is checked all the same
 };
 const Shortcut shortcuts[] = {
-    {"written columns", geometry::read_atom_in_written_columns},
-    {"one pass", geometry::read_atom_in_one_pass},
+    {"written columns", geometry::read_atom_in_written_columns, geometry::written_columns_built},
+    {"one pass", geometry::read_atom_in_one_pass, true},
 };
 
 // The file at the start of its atom `index`: after the title line and the
@@ -100,6 +102,15 @@ std::string difference(const std::string& path, AtomLayout layout, std::size_t b
 }
 
 }  // namespace
+
+std::set<std::string> shortcuts_of_this_build()
+{
+    std::set<std::string> built;
+    for (const Shortcut& shortcut : shortcuts)
+        if (shortcut.built)
+            built.insert(shortcut.name);
+    return built;
+}
 
 std::string shortcuts_against_definition(const std::string& path, AtomLayout layout, std::size_t block, int atoms,
                                          std::set<std::string>* taken)

@@ -11,6 +11,10 @@
 
 namespace atom_line_differences {
 
+// The names of the shortcuts this build has: "one pass" always, "written
+// columns" where it is built (geometry::written_columns_built).
+std::set<std::string> shortcuts_of_this_build();
+
 // The first `atoms` atoms of the file at `path`, after its title line,
 // read in blocks of `block`: each shortcut at each atom, beside the
 // definition from the same place. "" when every shortcut that takes a line

@@ -66,13 +66,14 @@ std::wstring class_of(HWND window)
     return {name, static_cast<std::size_t>(length)};
 }
 
-// The dialog window (class "#32770") that this thread shows, if any.
+// The dialog window (class "#32770") that this thread shows, if any. The
+// callbacks are CALLBACK: on 32-bit Windows that is __stdcall.
 HWND shown_dialog()
 {
     HWND found = nullptr;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
+        [](HWND window, LPARAM result) CALLBACK -> BOOL {
             if (class_of(window) != L"#32770" || !::IsWindowVisible(window))
                 return TRUE;
             *reinterpret_cast<HWND*>(result) = window;
@@ -88,7 +89,7 @@ SystemBox read_system_box(HWND box)
     shown.caption = window_text(box);
     ::EnumChildWindows(
         box,
-        [](HWND child, LPARAM data) -> BOOL {
+        [](HWND child, LPARAM data) CALLBACK -> BOOL {
             auto& shown = *reinterpret_cast<SystemBox*>(data);
             const auto style = ::GetWindowLongW(child, GWL_STYLE);
             if (!(style & WS_VISIBLE))

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Everything the 64-bit Windows build is tested with, inside
+# Everything a Windows build (64-bit or 32-bit) is tested with, inside
 # tests/wine/with-wine (scripts/test-windows starts it there):
 #   tests/wine/windows_tests.sh LINUX_BUILD WINDOWS_BUILD [SAMPLE_FOLDER...]
-# the programs' imports, the test programs under wine64 (the tool window's
-# Qt Test programs on Wine's screen among them), frameturn-cli.exe against
+# the programs' imports, the test programs under the build's Wine loader
+# (the prefix's WINE_LOADER; the tool window's Qt Test programs on Wine's
+# screen among them), frameturn-cli.exe against
 # the Linux frameturn-cli, and the three windows driven from outside.
 set -euo pipefail
 linux=$(realpath "$1")
