@@ -40,16 +40,16 @@ struct LoopState {
 
 // Every failure ends the loop at the next status query, so the first one
 // recorded since the run began is the one that ended it.
-RunResult result_of(const TextFile& input, const TextFile& output, const LoopState& loop)
+RunResult result_of(const InputFile& input, const OutputFile& output, const LoopState& loop)
 {
-    using Item = TextFile::Failure::Item;
+    using Item = BlockFile::Failure::Item;
     RunResult result{loop.count, RunEnd::end_of_input, 0, 0, loop.onto_the_axis, input.first_skipped_field_line()};
-    if (const TextFile::Failure& written = output.first_failure(); written.code != 0) {
+    if (const BlockFile::Failure& written = output.first_failure(); written.code != 0) {
         result.end = RunEnd::write_failed;
         result.code = written.code;
         return result;
     }
-    const TextFile::Failure& read = input.first_failure();
+    const BlockFile::Failure& read = input.first_failure();
     result.code = read.code;
     result.line = read.line;
     switch (read.item) {
@@ -111,7 +111,7 @@ private:
 };
 
 template <class Writing>
-void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
+void convert_geometries(InputFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
                         LoopState& loop)
 {
     bool turn_known = false;
@@ -172,7 +172,7 @@ void start_writing_thread(std::optional<WritingThread>& thread, Writer& writer, 
 
 // The loop with its writes on a thread of their own: it ends where the
 // reading or the writing ended it first.
-void convert_on_two_threads(TextFile& input, WritingThread& thread, const RunInputs& inputs,
+void convert_on_two_threads(InputFile& input, WritingThread& thread, const RunInputs& inputs,
                             const RunOptions& options, LoopState& loop)
 {
     ThreadedWriting out(thread);
@@ -212,7 +212,7 @@ ConversionRun::ConversionRun(const RunInputs& inputs, const RunOptions& options)
     clear_status();
     input_.watch(options_.progress);
     concern(options_, RunFile::input);
-    input_.open_for_reading(inputs_.input_path, inputs_.names, inputs_.fifo);
+    input_.open(inputs_.input_path, inputs_.names, inputs_.fifo);
     concern(options_, RunFile::output);
     open_output(output_, inputs_.output, inputs_.names);
 }
@@ -241,18 +241,23 @@ RunResult ConversionRun::convert()
     return result;
 }
 
-void ConversionRun::close(platform::Replacement* companion)
+void ConversionRun::close()
+{
+    close_input();
+    output_.close();
+}
+
+platform::Replacement& ConversionRun::close_unfinished()
+{
+    close_input();
+    return output_.close_unfinished();
+}
+
+void ConversionRun::close_input()
 {
     concern(options_, RunFile::input);
     input_.close();
     concern(options_, RunFile::output);
-    try {
-        output_.close(companion);
-    } catch (const platform::Error&) {
-        if (output_.companion_failed())
-            concern(options_, RunFile::companion);
-        throw;
-    }
 }
 
 RunResult run(const RunInputs& inputs, const RunOptions& options)

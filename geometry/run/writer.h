@@ -8,7 +8,8 @@
 #include "geometry/atom_record.h"
 #include "geometry/rotation.h"
 #include "geometry/run/first_geometry_observer.h"
-#include "geometry/text_file.h"
+#include "geometry/output_file.h"
+#include "geometry/text_sink.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,7 +22,7 @@ enum class Query : std::uint8_t { after_count, after_atoms };
 class Writer final : public TextSink {
 public:
     // `first` may be nullptr: nobody watches.
-    Writer(TextFile& output, Axis axis, AtomLayout layout, FirstGeometryObserver* first)
+    Writer(OutputFile& output, Axis axis, AtomLayout layout, FirstGeometryObserver* first)
         : output_(output), axis_(axis), layout_(layout), first_(first)
     {
     }
@@ -58,7 +59,7 @@ public:
 private:
     void first_atom(AtomRecord& atom);
 
-    TextFile& output_;
+    OutputFile& output_;
     const Axis axis_;
     const AtomLayout layout_;
     Turn turn_{};

@@ -26,7 +26,7 @@
 #include "geometry/atom_record.h"
 #include "geometry/rotation.h"
 #include "geometry/run/writer.h"
-#include "geometry/text_file.h"
+#include "geometry/text_sink.h"
 
 #include <atomic>
 #include <condition_variable>
