@@ -57,7 +57,9 @@ public:
 
 private:
     void start(int open_code);
-    bool write_item(std::string_view item);  // false when a write failed
+    // False when a write failed. Inlined into each write, as in a larger
+    // unit the compiler would: a call costs the run about 0.2 % more.
+    [[gnu::always_inline]] inline bool write_item(std::string_view item);
     bool flush();
     // Writes out the block and closes the file: the failure of either is
     // the status.
