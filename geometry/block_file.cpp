@@ -1,6 +1,5 @@
 #include "geometry/block_file.h"
 
-#include "geometry/io_status.h"
 #include "geometry/numbers/separators.h"
 #include "platform/errors.h"
 
@@ -8,15 +7,15 @@
 
 namespace geometry {
 
-BlockFile::BlockFile(std::size_t block_size)
-    : block_size_(std::max<std::size_t>(block_size, 1)), buffer_(block_size_ + 1, ctrl_z)
+BlockFile::BlockFile(IoStatus& status, std::size_t block_size)
+    : status_(&status), block_size_(std::max<std::size_t>(block_size, 1)), buffer_(block_size_ + 1, ctrl_z)
 {
 }
 
 void BlockFile::begin(int open_code)
 {
     if (open_code != 0)
-        set_status(open_code);
+        status_->set(open_code);
     open_ = open_code == 0;
     position_ = 0;
     buffer_[0] = ctrl_z;
@@ -25,13 +24,13 @@ void BlockFile::begin(int open_code)
 
 void BlockFile::raise_pending_status()
 {
-    if (std::int32_t status = status_query())
+    if (std::int32_t status = status_->query())
         throw platform::IoError(status);
 }
 
 bool BlockFile::fail(std::int32_t code, Failure::Item item)
 {
-    set_status(code);
+    status_->set(code);
     if (first_failure_.code != 0)
         return false;
     first_failure_ = {code, item, 0};

@@ -1,10 +1,12 @@
 #pragma once
 // What the input file and the output file share: the system's file, the
 // block its bytes go through, and its first failure. A failure also sets
-// the I/O status (io_status.h), which the run polls; reads and writes never
-// throw for a failed system call. Open, create and close end with a check
-// that raises platform::IoError when the status is not 0.
+// the I/O status that the file is given (io_status.h), which the run polls;
+// reads and writes never throw for a failed system call. Open, create and
+// close end with a check that raises platform::IoError when the status is
+// not 0.
 
+#include "geometry/io_status.h"
 #include "platform/files.h"
 
 #include <cstddef>
@@ -30,9 +32,11 @@ public:
         std::int64_t line = 0;   // of the input, counting from 1
     };
     const Failure& first_failure() const noexcept { return first_failure_; }
+    // The status that this file's failures set: its thread's.
+    IoStatus& status() const noexcept { return *status_; }
 
 protected:
-    explicit BlockFile(std::size_t block_size);
+    BlockFile(IoStatus& status, std::size_t block_size);
     ~BlockFile() = default;
 
     // Every open and create begins here: the file is open when `open_code`
@@ -41,10 +45,11 @@ protected:
     void begin(int open_code);
     // Any failure recorded by then, whatever set it, is raised once and
     // cleared.
-    static void raise_pending_status();
+    void raise_pending_status();
     // Sets the status; the first failure is kept. True when this is it.
     bool fail(std::int32_t code, Failure::Item item);
 
+    IoStatus* status_;
     platform::File file_;
     bool open_ = false;
     const std::size_t block_size_;

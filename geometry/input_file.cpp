@@ -1,6 +1,5 @@
 #include "geometry/input_file.h"
 
-#include "geometry/io_status.h"
 #include "geometry/numbers/integer_field.h"
 #include "geometry/numbers/real_reading.h"
 #include "geometry/numbers/separators.h"
@@ -39,10 +38,10 @@ void InputFile::release() noexcept
         return;
     // Failures of a file released after an error are not reported and must
     // not leak into the status.
-    std::int32_t saved = status_query();
+    std::int32_t saved = status_->query();
     file_.close();
     open_ = false;
-    set_status(saved);
+    status_->set(saved);
 }
 
 void InputFile::open(std::string_view path, platform::Names names, platform::Fifo fifo)
@@ -61,7 +60,7 @@ void InputFile::close()
 {
     if (open_) {
         if (int code = file_.close())
-            set_status(code);
+            status_->set(code);
     }
     open_ = false;
     raise_pending_status();

@@ -19,7 +19,10 @@ namespace geometry {
 
 class InputFile final : public BlockFile {
 public:
-    explicit InputFile(std::size_t block_size = geometry::block_size) : BlockFile(block_size) {}
+    explicit InputFile(IoStatus& status, std::size_t block_size = geometry::block_size)
+        : BlockFile(status, block_size)
+    {
+    }
     ~InputFile() { release(); }
 
     // "" is the standard input.

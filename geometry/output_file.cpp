@@ -1,6 +1,5 @@
 #include "geometry/output_file.h"
 
-#include "geometry/io_status.h"
 #include "geometry/numbers/integer_field.h"
 #include "platform/errors.h"
 
@@ -16,14 +15,14 @@ void OutputFile::release() noexcept
     // A run ended by an error still keeps what it wrote, unless it was
     // writing a replacement; its failures are not reported and must not
     // leak into the status.
-    std::int32_t saved = status_query();
+    std::int32_t saved = status_->query();
     if (!replacing_)
         flush();
     file_.close();
     replacement_.cancel();
     replacing_ = false;
     open_ = false;
-    set_status(saved);
+    status_->set(saved);
 }
 
 void OutputFile::create(std::string_view path, platform::Names names)
@@ -58,7 +57,7 @@ void OutputFile::close_file()
     if (open_) {
         flush();
         if (int code = file_.close())
-            set_status(code);
+            status_->set(code);
     }
     open_ = false;
 }
@@ -68,14 +67,14 @@ void OutputFile::close()
     close_file();
     if (replacing_) {
         // The old file goes only for a whole new one.
-        std::int32_t failure = status_query();
+        std::int32_t failure = status_->query();
         if (failure == 0)
             failure = first_failure_.code;
         if (failure == 0)
             failure = replacement_.finish();
         replacement_.cancel();
         replacing_ = false;
-        set_status(failure);
+        status_->set(failure);
     }
     raise_pending_status();
 }
@@ -84,7 +83,7 @@ platform::Replacement& OutputFile::close_unfinished()
 {
     close_file();
     replacing_ = false;
-    std::int32_t failure = status_query();
+    std::int32_t failure = status_->query();
     if (failure == 0)
         failure = first_failure_.code;
     if (failure != 0) {

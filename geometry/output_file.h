@@ -15,7 +15,10 @@ namespace geometry {
 
 class OutputFile final : public BlockFile, public TextSink {
 public:
-    explicit OutputFile(std::size_t block_size = geometry::block_size) : BlockFile(block_size) {}
+    explicit OutputFile(IoStatus& status, std::size_t block_size = geometry::block_size)
+        : BlockFile(status, block_size)
+    {
+    }
     // Releases the file; what the block holds is written out first, but
     // for a replacement, which keeps the old file.
     ~OutputFile() { release(); }
@@ -34,6 +37,8 @@ public:
     // file written directly), which lasts until this file is opened again
     // or released, and which a release cancels.
     platform::Replacement& close_unfinished();
+    // A writing thread gives the file its own status while it writes it.
+    void report_to(IoStatus& status) noexcept { status_ = &status; }
     // Whether `other` reaches the file this one writes (platform::same_file).
     bool writes_same_file_as(const platform::File& other) const;
 

@@ -2,7 +2,6 @@
 
 #include "geometry/angle.h"
 #include "geometry/atom_line.h"
-#include "geometry/io_status.h"
 #include "geometry/run/writer.h"
 #include "geometry/run/writing_thread.h"
 #include "platform/errors.h"
@@ -85,10 +84,10 @@ private:
 };
 
 // The same, handed to a writing thread, which tells at each status query
-// whether its writes have ended the run.
+// whether its writes have ended the run; `status` is the reading thread's.
 class ThreadedWriting {
 public:
-    explicit ThreadedWriting(WritingThread& thread) : thread_(thread) {}
+    ThreadedWriting(WritingThread& thread, IoStatus& status) : thread_(thread), status_(status) {}
 
     TextSink& title_sink() { return thread_; }
     void after_failed_title() {}  // the thread has ended the run before
@@ -103,11 +102,12 @@ public:
     bool failed_at(Query query, std::int32_t count)
     {
         thread_.query(query, count);
-        return status_query() != 0 || thread_.ended();
+        return status_.query() != 0 || thread_.ended();
     }
 
 private:
     WritingThread& thread_;
+    IoStatus& status_;
 };
 
 template <class Writing>
@@ -172,10 +172,10 @@ void start_writing_thread(std::optional<WritingThread>& thread, Writer& writer, 
 
 // The loop with its writes on a thread of their own: it ends where the
 // reading or the writing ended it first.
-void convert_on_two_threads(InputFile& input, WritingThread& thread, const RunInputs& inputs,
+void convert_on_two_threads(InputFile& input, WritingThread& thread, IoStatus& status, const RunInputs& inputs,
                             const RunOptions& options, LoopState& loop)
 {
-    ThreadedWriting out(thread);
+    ThreadedWriting out(thread, status);
     std::exception_ptr error;
     try {
         convert_geometries(input, out, inputs, options, loop);
@@ -198,7 +198,7 @@ void convert_on_two_threads(InputFile& input, WritingThread& thread, const RunIn
         loop.at_count = written.end == WritingThread::Outcome::End::at_query && written.query == Query::after_count;
         loop.count = written.count;
         loop.onto_the_axis = loop.onto_the_axis && written.turned;
-        clear_status();
+        status.clear();
         return;
     }
 }
@@ -206,10 +206,8 @@ void convert_on_two_threads(InputFile& input, WritingThread& thread, const RunIn
 }  // namespace
 
 ConversionRun::ConversionRun(const RunInputs& inputs, const RunOptions& options)
-    : inputs_(inputs), options_(options), input_(options.block_size), output_(options.block_size)
+    : inputs_(inputs), options_(options), input_(status_, options.block_size), output_(status_, options.block_size)
 {
-    // A failure left over from an earlier run must not fail this one.
-    clear_status();
     input_.watch(options_.progress);
     concern(options_, RunFile::input);
     input_.open(inputs_.input_path, inputs_.names, inputs_.fifo);
@@ -229,7 +227,7 @@ RunResult ConversionRun::convert()
     if (options_.parallel_chunk != 0)
         start_writing_thread(thread, writer, options_.parallel_chunk);
     if (thread) {
-        convert_on_two_threads(input_, *thread, inputs_, options_, loop);
+        convert_on_two_threads(input_, *thread, status_, inputs_, options_, loop);
     } else {
         DirectWriting out(writer);
         convert_geometries(input_, out, inputs_, options_, loop);
@@ -270,7 +268,6 @@ RunResult run(const RunInputs& inputs, const RunOptions& options)
     } catch (const Cancelled&) {
         // Both files are released by now. The windows emptied the output as
         // the run began: what is left of it is of no use to anyone.
-        clear_status();
         if (inputs.output.kind == Output::Kind::empty_first)
             platform::remove_regular_file(inputs.output.path, inputs.names);
         return {.end = RunEnd::cancelled};

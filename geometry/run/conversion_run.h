@@ -5,6 +5,7 @@
 #include "geometry/block_file.h"
 #include "geometry/coordinates.h"
 #include "geometry/input_file.h"
+#include "geometry/io_status.h"
 #include "geometry/output_file.h"
 #include "geometry/progress.h"
 #include "geometry/run/first_geometry_observer.h"
@@ -127,6 +128,9 @@ private:
 
     RunInputs inputs_;
     RunOptions options_;
+    // The status of the run's thread, which both files set and the run
+    // polls; it outlives them.
+    IoStatus status_;
     InputFile input_;
     OutputFile output_;
 };

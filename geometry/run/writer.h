@@ -6,6 +6,7 @@
 #include "geometry/atom_layout.h"
 #include "geometry/atom_line.h"
 #include "geometry/atom_record.h"
+#include "geometry/io_status.h"
 #include "geometry/rotation.h"
 #include "geometry/run/first_geometry_observer.h"
 #include "geometry/output_file.h"
@@ -55,6 +56,10 @@ public:
     // Whether a write failed since the last query, as the I/O status of
     // this thread says; clears it.
     bool failed_at(Query query);
+    // The output's status, which a writing thread replaces by its own
+    // while it writes (OutputFile::report_to).
+    IoStatus& status() const noexcept { return output_.status(); }
+    void report_to(IoStatus& status) noexcept { output_.report_to(status); }
 
 private:
     void first_atom(AtomRecord& atom);

@@ -2,7 +2,6 @@
 #include "geometry/rotation.h"
 #include "geometry/run/conversion_run.h"
 #include "geometry/run/first_geometry_observer.h"
-#include "geometry/io_status.h"
 #include "platform/errors.h"
 #include "platform/extended_precision.h"
 #include "platform/files.h"
@@ -626,7 +625,6 @@ TEST_P(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
     };
     EXPECT_EQ(message_of(inputs()), "I/O error 112");
     platform::system_calls() = platform::real_system_calls();
-    EXPECT_EQ(geometry::status_query(), 0);
     EXPECT_EQ(read_file(output), "");
 }
 

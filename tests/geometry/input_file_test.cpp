@@ -18,23 +18,23 @@ protected:
     void open(const std::string& bytes)
     {
         write_file(path, bytes);
-        geometry::clear_status();
         file.open(path);
     }
 
     TempFolder folder;
     std::string path = folder / "in.geom";
-    geometry::InputFile file{128};
+    geometry::IoStatus status;
+    geometry::InputFile file{status, 128};
 };
 
 TEST_F(InputFileReading, IntegerTokensEndAfter32Characters)
 {
     open("1234567890123456789012345678901234567890 5");
     file.read_integer();  // the first 32 digits: out of range
-    EXPECT_EQ(geometry::status_query(), 106);
+    EXPECT_EQ(status.query(), 106);
     EXPECT_EQ(file.read_integer(), 34567890);
     EXPECT_EQ(file.read_integer(), 5);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
 TEST_F(InputFileReading, RealTokensEndAfter64Characters)
@@ -43,7 +43,7 @@ TEST_F(InputFileReading, RealTokensEndAfter64Characters)
     EXPECT_EQ(file.read_real(), 1e63);
     EXPECT_EQ(file.read_real(), 0.0);  // the six zeros left over
     EXPECT_EQ(file.read_real(), 2.5);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
 TEST_F(InputFileReading, EndOfInputTestConsumesNothing)
@@ -53,7 +53,7 @@ TEST_F(InputFileReading, EndOfInputTestConsumesNothing)
     EXPECT_FALSE(file.at_end());
     EXPECT_EQ(file.read_integer(), 0);  // meets the Ctrl-Z
     EXPECT_TRUE(file.at_end());
-    geometry::OutputFile copy;
+    geometry::OutputFile copy{status};
     copy.create(folder / "copy");
     EXPECT_TRUE(file.copy_line_to(copy));  // only a line copy passes it
     copy.close();
@@ -66,8 +66,8 @@ TEST_F(InputFileReading, StatusQueryReturnsAndClears)
     open("x 7");
     EXPECT_EQ(file.read_integer(), 0);
     EXPECT_EQ(file.read_integer(), 7);
-    EXPECT_EQ(geometry::status_query(), 106);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 106);
+    EXPECT_EQ(status.query(), 0);
 }
 
 TEST_F(InputFileReading, CloseRaisesWhateverFailureIsPending)
@@ -81,7 +81,7 @@ TEST_F(InputFileReading, CloseRaisesWhateverFailureIsPending)
         EXPECT_EQ(error.code(), 106);
         EXPECT_STREQ(error.what(), "Invalid numeric input");
     }
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
 // Each token read where it stands in a block or gathered across blocks,
@@ -93,8 +93,8 @@ TEST(InputFileBlocks, FieldsAreTheSameWhereverTheBlocksEnd)
     write_file(path, "  12 -3.25\t7\r\n0x1F 1e3 -0 .5 123456789 1234567890 9.99e2 " + std::string(70, '7')
                          + " -1.596321 1.5x 4 \n\r\n 26.0738\x1a 5");
     const auto reads = [&](std::size_t block) {
-        geometry::status_query();
-        geometry::InputFile file{block};
+        geometry::IoStatus status;
+        geometry::InputFile file{status, block};
         file.open(path);
         std::ostringstream seen;
         for (char kind : std::string("IRIIRRRIIRRRRRIRIR")) {
@@ -102,7 +102,7 @@ TEST(InputFileBlocks, FieldsAreTheSameWhereverTheBlocksEnd)
                 seen << file.read_integer();
             else
                 seen << std::hexfloat << file.read_real();
-            seen << '/' << geometry::status_query() << ' ';
+            seen << '/' << status.query() << ' ';
         }
         seen << file.at_end();
         return seen.str();
@@ -123,11 +123,11 @@ TEST(InputFileBlocks, ALongRunOfSeparators)
     TempFolder folder;
     const std::string path = folder / "in.geom";
     write_file(path, std::string(4'000'000, ' ') + "\r\n\t 7");
-    geometry::status_query();
-    geometry::InputFile file{16};
+    geometry::IoStatus status;
+    geometry::InputFile file{status, 16};
     file.open(path);
     EXPECT_EQ(file.read_integer(), 7);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
 // The line of the first failure counts every line feed before it, in
@@ -142,19 +142,15 @@ TEST(InputFileBlocks, FirstFailureNamesItsLine)
     // 600 blank lines: more line feeds in a row than a byte counts.
     write_file(path, lines + std::string(600, '\n') + "  x\n");
     for (std::size_t block : {1u, 7u, 128u, 255u, 256u, 1000u, 65536u}) {
-        geometry::status_query();
-        geometry::InputFile file{block};
+        geometry::IoStatus status;
+        geometry::InputFile file{status, block};
         file.open(path);
-        while (!file.at_end() && geometry::status_query() == 0) {
+        while (!file.at_end() && status.query() == 0) {
             file.read_integer();
             file.skip_line();
         }
         EXPECT_EQ(file.first_failure().line, 3601) << block;
     }
-    // The failing line is the last: the loop ends at the end of the file
-    // without asking the status, which the next test of this thread would
-    // find.
-    geometry::clear_status();
 }
 
 }  // namespace

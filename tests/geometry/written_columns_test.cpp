@@ -19,11 +19,11 @@ geometry::AtomRecord by_definition(const std::string& line, geometry::AtomLayout
 {
     testing_support::TempFolder folder;
     testing_support::write_file(folder / "line", line);
-    geometry::InputFile file;
+    geometry::IoStatus status;
+    geometry::InputFile file{status};
     file.open(folder / "line");
     geometry::AtomRecord atom;
     geometry::read_atom_field_by_field(file, layout, atom);
-    geometry::clear_status();
     return atom;
 }
 

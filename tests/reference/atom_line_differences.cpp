@@ -31,7 +31,6 @@ const Shortcut shortcuts[] = {
 // raises an error.
 bool open_at(InputFile& file, const std::string& path, AtomLayout layout, int index)
 {
-    geometry::clear_status();  // whatever the read before left
     file.open(path, platform::Names::literal);
     file.skip_line();
     AtomRecord skipped;
@@ -41,7 +40,7 @@ bool open_at(InputFile& file, const std::string& path, AtomLayout layout, int in
     } catch (const platform::Error&) {
         return false;
     }
-    geometry::clear_status();
+    file.status().clear();
     return true;
 }
 
@@ -64,7 +63,7 @@ std::string outcome(const AtomRecord& atom, const std::string& error, const Inpu
             add(" %d", bond);
         add(" %a", atom.last);
     }
-    add(" /%d", geometry::status_query());
+    add(" /%d", file.status().query());
     add(" @%lld", static_cast<long long>(file.consumed()));
     add(" ^%lld", static_cast<long long>(file.first_skipped_field_line()));
     return seen;
@@ -73,7 +72,8 @@ std::string outcome(const AtomRecord& atom, const std::string& error, const Inpu
 std::string difference(const std::string& path, AtomLayout layout, std::size_t block, int index,
                        const Shortcut& shortcut, std::set<std::string>* taken)
 {
-    InputFile file{block};
+    geometry::IoStatus status;
+    InputFile file{status, block};
     if (!open_at(file, path, layout, index))
         return "";
     const std::string before = outcome({}, "not taken", file);
@@ -86,7 +86,8 @@ std::string difference(const std::string& path, AtomLayout layout, std::size_t b
         taken->insert(shortcut.name);
     const std::string by_shortcut = outcome(atom, "", file);
 
-    InputFile definition_file{block};
+    geometry::IoStatus definition_status;
+    InputFile definition_file{definition_status, block};
     open_at(definition_file, path, layout, index);
     std::string error;
     try {
