@@ -7,9 +7,9 @@
 #include "geometry/atom_line.h"
 #include "geometry/atom_record.h"
 #include "geometry/io_status.h"
+#include "geometry/output_file.h"
 #include "geometry/rotation.h"
 #include "geometry/run/first_geometry_observer.h"
-#include "geometry/output_file.h"
 #include "geometry/text_sink.h"
 
 #include <cstdint>
