@@ -42,14 +42,16 @@ std::string prefix(const std::string& file)
     return file.empty() ? "frameturn-cli: " : "frameturn-cli: " + file + ": ";
 }
 
-const std::string& name_of(const cli::CommandLine& line, geometry::RunFile file)
+// The file that an error concerns: the picture, or one of the run's.
+const std::string& name_of(const cli::CommandLine& line, bool picture, geometry::RunFile file)
 {
     static const std::string none;
+    if (picture)
+        return line.names.picture;
     switch (file) {
     case geometry::RunFile::none: break;
     case geometry::RunFile::input: return line.names.input;
     case geometry::RunFile::output: return line.names.output;
-    case geometry::RunFile::companion: return line.names.picture;
     }
     return none;
 }
@@ -159,8 +161,10 @@ int main(int argc, char** argv)
     options.progress = progress ? &*progress : nullptr;
     geometry::RunFile concerned = geometry::RunFile::none;
     options.concerned = &concerned;
+    bool picture_concerned = false;
     try {
-        const geometry::RunResult result = cli::run_with_picture(line.inputs, options, line.picture);
+        const geometry::RunResult result =
+            cli::run_with_picture(line.inputs, options, line.picture, &picture_concerned);
         if (progress)
             progress->clear();
         say_what_is_left_behind();
@@ -185,8 +189,8 @@ int main(int argc, char** argv)
         }
         return 0;
     } catch (const std::exception& error) {
-        return failed(error.what(), name_of(line, concerned), progress);
+        return failed(error.what(), name_of(line, picture_concerned, concerned), progress);
     } catch (...) {
-        return failed("", name_of(line, concerned), progress);
+        return failed("", name_of(line, picture_concerned, concerned), progress);
     }
 }

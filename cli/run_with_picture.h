@@ -11,8 +11,12 @@
 namespace cli {
 
 // Throws as geometry::run() does; a picture that reaches the output is
-// refused (32) before anything is written.
+// refused (32) before anything is written. `picture_concerned`, when
+// given, is true while a step on the picture is under way, so after an
+// error it says whether the error is the picture's; the run's own steps
+// keep `options.concerned`.
 geometry::RunResult run_with_picture(const geometry::RunInputs& inputs, const geometry::RunOptions& options,
-                                     const std::optional<geometry::Output>& picture);
+                                     const std::optional<geometry::Output>& picture,
+                                     bool* picture_concerned = nullptr);
 
 }  // namespace cli

@@ -67,7 +67,7 @@ public:
         end_item(end_ + 2);
     }
 
-    void write_to(TextFile& file) const
+    void write_to(OutputFile& file) const
     {
         file.write_items({chars_, static_cast<std::size_t>(end_ - chars_)}, {item_ends_, items_});
     }
@@ -103,14 +103,14 @@ void put_atom(Line& line, AtomLayout layout, const AtomRecord& atom)
 
 }  // namespace
 
-AtomRecord read_atom(TextFile& file, AtomLayout layout)
+AtomRecord read_atom(InputFile& file, AtomLayout layout)
 {
     AtomRecord atom;
     read_atom(file, layout, atom);
     return atom;
 }
 
-void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
+void read_atom(InputFile& file, AtomLayout layout, AtomRecord& atom)
 {
     if (read_atom_in_written_columns(file, layout, atom))
         return;
@@ -119,7 +119,7 @@ void read_atom(TextFile& file, AtomLayout layout, AtomRecord& atom)
     read_atom_field_by_field(file, layout, atom);
 }
 
-void read_atom_field_by_field(TextFile& file, AtomLayout layout, AtomRecord& atom)
+void read_atom_field_by_field(InputFile& file, AtomLayout layout, AtomRecord& atom)
 {
     atom.leading = file.read_integer();
     atom.x = file.read_real();
@@ -135,7 +135,7 @@ void read_atom_field_by_field(TextFile& file, AtomLayout layout, AtomRecord& ato
     }
 }
 
-bool read_atom_in_written_columns(TextFile& file, AtomLayout layout, AtomRecord& atom)
+bool read_atom_in_written_columns(InputFile& file, AtomLayout layout, AtomRecord& atom)
 {
     const std::string_view block = file.unread_in_block();
     const std::size_t length = read_written_columns(block.data(), block.data() + block.size(), layout, atom);
@@ -143,7 +143,7 @@ bool read_atom_in_written_columns(TextFile& file, AtomLayout layout, AtomRecord&
     return length != 0;
 }
 
-bool read_atom_in_one_pass(TextFile& file, AtomLayout layout, AtomRecord& atom)
+bool read_atom_in_one_pass(InputFile& file, AtomLayout layout, AtomRecord& atom)
 {
     const std::string_view block = file.unread_in_block();
     const char* p = block.data();
@@ -204,7 +204,7 @@ double as_written(double coordinate)
     return read.status == RealParse::Status::ok ? read.value : std::numeric_limits<double>::quiet_NaN();
 }
 
-void write_atom(TextFile& file, AtomLayout layout, const AtomRecord& atom)
+void write_atom(OutputFile& file, AtomLayout layout, const AtomRecord& atom)
 {
     if (char* room = file.room_in_place(line_room)) {
         LineInPlace line(room);

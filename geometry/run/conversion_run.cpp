@@ -2,7 +2,6 @@
 
 #include "geometry/angle.h"
 #include "geometry/atom_line.h"
-#include "geometry/io_status.h"
 #include "geometry/run/writer.h"
 #include "geometry/run/writing_thread.h"
 #include "platform/errors.h"
@@ -40,16 +39,16 @@ struct LoopState {
 
 // Every failure ends the loop at the next status query, so the first one
 // recorded since the run began is the one that ended it.
-RunResult result_of(const TextFile& input, const TextFile& output, const LoopState& loop)
+RunResult result_of(const InputFile& input, const OutputFile& output, const LoopState& loop)
 {
-    using Item = TextFile::Failure::Item;
+    using Item = BlockFile::Failure::Item;
     RunResult result{loop.count, RunEnd::end_of_input, 0, 0, loop.onto_the_axis, input.first_skipped_field_line()};
-    if (const TextFile::Failure& written = output.first_failure(); written.code != 0) {
+    if (const BlockFile::Failure& written = output.first_failure(); written.code != 0) {
         result.end = RunEnd::write_failed;
         result.code = written.code;
         return result;
     }
-    const TextFile::Failure& read = input.first_failure();
+    const BlockFile::Failure& read = input.first_failure();
     result.code = read.code;
     result.line = read.line;
     switch (read.item) {
@@ -85,10 +84,10 @@ private:
 };
 
 // The same, handed to a writing thread, which tells at each status query
-// whether its writes have ended the run.
+// whether its writes have ended the run; `status` is the reading thread's.
 class ThreadedWriting {
 public:
-    explicit ThreadedWriting(WritingThread& thread) : thread_(thread) {}
+    ThreadedWriting(WritingThread& thread, IoStatus& status) : thread_(thread), status_(status) {}
 
     TextSink& title_sink() { return thread_; }
     void after_failed_title() {}  // the thread has ended the run before
@@ -103,15 +102,16 @@ public:
     bool failed_at(Query query, std::int32_t count)
     {
         thread_.query(query, count);
-        return status_query() != 0 || thread_.ended();
+        return status_.query() != 0 || thread_.ended();
     }
 
 private:
     WritingThread& thread_;
+    IoStatus& status_;
 };
 
 template <class Writing>
-void convert_geometries(TextFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
+void convert_geometries(InputFile& input, Writing& out, const RunInputs& inputs, const RunOptions& options,
                         LoopState& loop)
 {
     bool turn_known = false;
@@ -172,10 +172,10 @@ void start_writing_thread(std::optional<WritingThread>& thread, Writer& writer, 
 
 // The loop with its writes on a thread of their own: it ends where the
 // reading or the writing ended it first.
-void convert_on_two_threads(TextFile& input, WritingThread& thread, const RunInputs& inputs,
+void convert_on_two_threads(InputFile& input, WritingThread& thread, IoStatus& status, const RunInputs& inputs,
                             const RunOptions& options, LoopState& loop)
 {
-    ThreadedWriting out(thread);
+    ThreadedWriting out(thread, status);
     std::exception_ptr error;
     try {
         convert_geometries(input, out, inputs, options, loop);
@@ -198,7 +198,7 @@ void convert_on_two_threads(TextFile& input, WritingThread& thread, const RunInp
         loop.at_count = written.end == WritingThread::Outcome::End::at_query && written.query == Query::after_count;
         loop.count = written.count;
         loop.onto_the_axis = loop.onto_the_axis && written.turned;
-        clear_status();
+        status.clear();
         return;
     }
 }
@@ -206,13 +206,11 @@ void convert_on_two_threads(TextFile& input, WritingThread& thread, const RunInp
 }  // namespace
 
 ConversionRun::ConversionRun(const RunInputs& inputs, const RunOptions& options)
-    : inputs_(inputs), options_(options), input_(options.block_size), output_(options.block_size)
+    : inputs_(inputs), options_(options), input_(status_, options.block_size), output_(status_, options.block_size)
 {
-    // A failure left over from an earlier run must not fail this one.
-    clear_status();
     input_.watch(options_.progress);
     concern(options_, RunFile::input);
-    input_.open_for_reading(inputs_.input_path, inputs_.names, inputs_.fifo);
+    input_.open(inputs_.input_path, inputs_.names, inputs_.fifo);
     concern(options_, RunFile::output);
     open_output(output_, inputs_.output, inputs_.names);
 }
@@ -229,7 +227,7 @@ RunResult ConversionRun::convert()
     if (options_.parallel_chunk != 0)
         start_writing_thread(thread, writer, options_.parallel_chunk);
     if (thread) {
-        convert_on_two_threads(input_, *thread, inputs_, options_, loop);
+        convert_on_two_threads(input_, *thread, status_, inputs_, options_, loop);
     } else {
         DirectWriting out(writer);
         convert_geometries(input_, out, inputs_, options_, loop);
@@ -241,18 +239,23 @@ RunResult ConversionRun::convert()
     return result;
 }
 
-void ConversionRun::close(platform::Replacement* companion)
+void ConversionRun::close()
+{
+    close_input();
+    output_.close();
+}
+
+platform::Replacement& ConversionRun::close_unfinished()
+{
+    close_input();
+    return output_.close_unfinished();
+}
+
+void ConversionRun::close_input()
 {
     concern(options_, RunFile::input);
     input_.close();
     concern(options_, RunFile::output);
-    try {
-        output_.close(companion);
-    } catch (const platform::Error&) {
-        if (output_.companion_failed())
-            concern(options_, RunFile::companion);
-        throw;
-    }
 }
 
 RunResult run(const RunInputs& inputs, const RunOptions& options)
@@ -265,7 +268,6 @@ RunResult run(const RunInputs& inputs, const RunOptions& options)
     } catch (const Cancelled&) {
         // Both files are released by now. The windows emptied the output as
         // the run began: what is left of it is of no use to anyone.
-        clear_status();
         if (inputs.output.kind == Output::Kind::empty_first)
             platform::remove_regular_file(inputs.output.path, inputs.names);
         return {.end = RunEnd::cancelled};

@@ -2,11 +2,14 @@
 // The work behind "Save file": copy a geometry file, turning every atom.
 
 #include "geometry/atom_layout.h"
+#include "geometry/block_file.h"
 #include "geometry/coordinates.h"
+#include "geometry/input_file.h"
+#include "geometry/io_status.h"
+#include "geometry/output_file.h"
 #include "geometry/progress.h"
 #include "geometry/run/first_geometry_observer.h"
 #include "geometry/run/output.h"
-#include "geometry/text_file.h"
 #include "platform/files.h"
 #include "platform/replacement.h"
 
@@ -44,9 +47,9 @@ enum class Counting { on, off };
 // geometry cut short loses nothing the input held.
 inline constexpr std::int32_t completion_limit = 100000;
 
-// Which of a run's files an error concerns: none (the angle), the input,
-// the output, or a companion closed with it.
-enum class RunFile { none, input, output, companion };
+// Which of a run's files an error concerns: none (the angle), the input or
+// the output.
+enum class RunFile { none, input, output };
 
 struct RunOptions {
     Counting counting = Counting::on;
@@ -96,10 +99,10 @@ struct RunResult {
 // no count.
 RunResult run(const RunInputs& inputs, const RunOptions& options = {});
 
-// The same run in its three steps, for a caller that puts a file of its
-// own in place together with the output. Each step throws as run() does
-// (but for a cancelled run, whose Cancelled it lets through); the files
-// are released however it ends.
+// The same run in its three steps, for a caller that writes a file of its
+// own beside the output and puts it in place together with it. Each step
+// throws as run() does (but for a cancelled run, whose Cancelled it lets
+// through); the files are released however it ends.
 class ConversionRun {
 public:
     // Opens the input, then the output.
@@ -113,15 +116,23 @@ public:
     // Converts every geometry.
     RunResult convert();
 
-    // Closes both files. A companion (closed) takes its name together with
-    // the output, once every byte of the output is written: both, or neither.
-    void close(platform::Replacement* companion = nullptr);
+    // Closes both files; a replaced output takes its name.
+    void close();
+    // close(), but a replaced output's new file, whole, is left for the
+    // caller to put in place (platform::Replacement::finish_together) or
+    // cancel; the run cancels it when released.
+    platform::Replacement& close_unfinished();
 
 private:
+    void close_input();
+
     RunInputs inputs_;
     RunOptions options_;
-    TextFile input_;
-    TextFile output_;
+    // The status of the run's thread, which both files set and the run
+    // polls; it outlives them.
+    IoStatus status_;
+    InputFile input_;
+    OutputFile output_;
 };
 
 // count + 1, or platform::Error("Integer overflow") past 2147483647.

@@ -2,7 +2,7 @@
 
 namespace geometry {
 
-void open_output(TextFile& file, const Output& output, platform::Names names)
+void open_output(OutputFile& file, const Output& output, platform::Names names)
 {
     switch (output.kind) {
     case Output::Kind::empty_first: file.create(output.path, names); return;

@@ -1,7 +1,7 @@
 #pragma once
 // Where a run writes, and opening it.
 
-#include "geometry/text_file.h"
+#include "geometry/output_file.h"
 #include "platform/files.h"
 
 #include <string>
@@ -22,6 +22,6 @@ struct Output {
 
 // `names` is how an empty_first path names its file; a replaced one is
 // always a literal name.
-void open_output(TextFile& file, const Output& output, platform::Names names);
+void open_output(OutputFile& file, const Output& output, platform::Names names);
 
 }  // namespace geometry

@@ -1,14 +1,13 @@
 #include "geometry/run/writer.h"
 
 #include "geometry/atom_line.h"
-#include "geometry/io_status.h"
 
 namespace geometry {
 
 void Writer::end_failed_title()
 {
     output_.write_line_end();
-    clear_status();
+    output_.status().clear();
 }
 
 void Writer::count(std::int32_t atoms)
@@ -31,7 +30,7 @@ bool Writer::failed_at(Query query)
         first_->whole();
         first_ = nullptr;
     }
-    return status_query() != 0;
+    return output_.status().query() != 0;
 }
 
 }  // namespace geometry

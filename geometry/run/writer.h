@@ -6,9 +6,11 @@
 #include "geometry/atom_layout.h"
 #include "geometry/atom_line.h"
 #include "geometry/atom_record.h"
+#include "geometry/io_status.h"
+#include "geometry/output_file.h"
 #include "geometry/rotation.h"
 #include "geometry/run/first_geometry_observer.h"
-#include "geometry/text_file.h"
+#include "geometry/text_sink.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,7 +23,7 @@ enum class Query : std::uint8_t { after_count, after_atoms };
 class Writer final : public TextSink {
 public:
     // `first` may be nullptr: nobody watches.
-    Writer(TextFile& output, Axis axis, AtomLayout layout, FirstGeometryObserver* first)
+    Writer(OutputFile& output, Axis axis, AtomLayout layout, FirstGeometryObserver* first)
         : output_(output), axis_(axis), layout_(layout), first_(first)
     {
     }
@@ -54,11 +56,15 @@ public:
     // Whether a write failed since the last query, as the I/O status of
     // this thread says; clears it.
     bool failed_at(Query query);
+    // The output's status, which a writing thread replaces by its own
+    // while it writes (OutputFile::report_to).
+    IoStatus& status() const noexcept { return output_.status(); }
+    void report_to(IoStatus& status) noexcept { output_.report_to(status); }
 
 private:
     void first_atom(AtomRecord& atom);
 
-    TextFile& output_;
+    OutputFile& output_;
     const Axis axis_;
     const AtomLayout layout_;
     Turn turn_{};

@@ -1,6 +1,5 @@
 #include "geometry/run/writing_thread.h"
 
-#include "geometry/io_status.h"
 #include "platform/extended_precision.h"
 #include "platform/interruptions.h"
 
@@ -19,7 +18,7 @@ constexpr std::size_t chunks_in_all = chunks_in_flight + 2;
 }  // namespace
 
 WritingThread::WritingThread(Writer& writer, std::size_t ops_per_chunk)
-    : writer_(writer), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)),
+    : writer_(writer), ops_per_chunk_(std::max<std::size_t>(ops_per_chunk, 1)), reading_status_(writer.status()),
       control_word_(platform::x87_control_word())
 {
     full_.reserve(chunks_in_flight);
@@ -32,7 +31,13 @@ WritingThread::WritingThread(Writer& writer, std::size_t ops_per_chunk)
     }
     filling_ = std::move(spare_.back());
     spare_.pop_back();
-    thread_ = platform::thread_without_interruptions([this] { work(); });
+    writer_.report_to(status_);
+    try {
+        thread_ = platform::thread_without_interruptions([this] { work(); });
+    } catch (...) {
+        writer_.report_to(reading_status_);
+        throw;
+    }
 }
 
 WritingThread::~WritingThread()
@@ -95,8 +100,10 @@ WritingThread::Outcome WritingThread::finish()
         finished_ = true;
         hand_over(true);
     }
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+        writer_.report_to(reading_status_);
+    }
     return outcome_;
 }
 

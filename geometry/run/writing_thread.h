@@ -5,8 +5,9 @@
 // Any failure ends the run exactly where one thread would end it:
 //
 // - A failed write ends the run at the next status query, as one thread
-//   sees it there. The I/O status is one per thread, so this thread asks
-//   its own at each status query the reading thread hands over: the
+//   sees it there. The I/O status is one per thread, so the output reports
+//   to this thread's own while it runs, which this thread asks at each
+//   status query the reading thread hands over: the
 //   reading thread, which has gone on meanwhile, ends where this one says.
 // - A failed write inside a title ends the run after that title's line end,
 //   which this thread writes at once: the title may never end.
@@ -24,9 +25,10 @@
 // goes on one thread.
 
 #include "geometry/atom_record.h"
+#include "geometry/io_status.h"
 #include "geometry/rotation.h"
 #include "geometry/run/writer.h"
-#include "geometry/text_file.h"
+#include "geometry/text_sink.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -140,6 +142,8 @@ private:
     bool finished_ = false;
 
     // The writing thread's own.
+    IoStatus status_;
+    IoStatus& reading_status_;  // the output's before, given back at finish()
     const std::uint16_t control_word_;  // the reading thread's x87 settings
     std::int32_t last_query_count_ = 0;
     Outcome outcome_;

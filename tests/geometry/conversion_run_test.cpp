@@ -2,7 +2,6 @@
 #include "geometry/rotation.h"
 #include "geometry/run/conversion_run.h"
 #include "geometry/run/first_geometry_observer.h"
-#include "geometry/io_status.h"
 #include "platform/errors.h"
 #include "platform/extended_precision.h"
 #include "platform/files.h"
@@ -546,19 +545,25 @@ TEST_P(ConversionRun, TheFirstGeometryIsSeenAsReadAndAsTurned)
     EXPECT_EQ(seen("A\r\n0\r\nB\r\nx\r\n", "0").wholes, 1);  // of no atoms, then a malformed count
 }
 
-// A file of the caller's takes its name together with the output, or stays
-// as it was with it.
+// A file of the caller's takes its name together with the output left
+// unfinished, or stays as it was with it: after an error, or when the
+// output's close fails.
 TEST_P(Replacing, ACompanionTakesItsNameWithTheOutput)
 {
     const std::string companion_path = folder / "picture.txt";
-    for (const char* angle : {"0", "3O"}) {
+    static int closes;
+    const struct {
+        const char* angle;
+        bool output_close_fails;
+    } cases[] = {{"0", false}, {"3O", false}, {"0", true}};
+    for (const auto& c : cases) {
         write_file(input, "A\r\n1\r\n1 1 2 3\r\n");
         write_file(output, "old output");
         write_file(companion_path, "old picture");
         try {
             geometry::RunOptions options;
             options.parallel_chunk = GetParam();
-            geometry::ConversionRun run(replacing(angle), options);
+            geometry::ConversionRun run(replacing(c.angle), options);
             platform::Replacement companion;
             platform::File file;
             ASSERT_EQ(companion.begin(companion_path, file), 0);
@@ -566,13 +571,25 @@ TEST_P(Replacing, ACompanionTakesItsNameWithTheOutput)
             ASSERT_EQ(file.write("new picture", 11, done), 0);
             ASSERT_EQ(file.close(), 0);
             run.convert();
-            run.close(&companion);
-        } catch (const platform::Error&) {
+            closes = 0;
+            if (c.output_close_fails) {
+                // The input's close, then the output's.
+                platform::system_calls().close = [](platform::NativeHandle handle) {
+                    const int code = platform::real_system_calls().close(handle);
+                    return ++closes == 2 ? 112 : code;
+                };
+            }
+            platform::Replacement& output = run.close_unfinished();
+            ASSERT_EQ(platform::Replacement::finish_together(output, companion), 0);
+        } catch (const platform::Error& error) {
+            EXPECT_STREQ(error.what(), c.output_close_fails ? "I/O error 112" : "'3O' is not a valid floating point value")
+                << c.angle;
         }
-        const bool converted = std::string(angle) == "0";
-        EXPECT_EQ(read_file(companion_path), converted ? "new picture" : "old picture") << angle;
-        EXPECT_EQ(read_file(output), converted ? "A\r\n1\r\n" + atom123 : "old output") << angle;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << angle;
+        platform::system_calls() = platform::real_system_calls();
+        const bool converted = std::string(c.angle) == "0" && !c.output_close_fails;
+        EXPECT_EQ(read_file(companion_path), converted ? "new picture" : "old picture") << c.angle;
+        EXPECT_EQ(read_file(output), converted ? "A\r\n1\r\n" + atom123 : "old output") << c.angle;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3) << c.angle;
     }
 }
 
@@ -608,7 +625,6 @@ TEST_P(ConversionRun, FailedWriteEndsTheLoopAndCloseReportsIt)
     };
     EXPECT_EQ(message_of(inputs()), "I/O error 112");
     platform::system_calls() = platform::real_system_calls();
-    EXPECT_EQ(geometry::status_query(), 0);
     EXPECT_EQ(read_file(output), "");
 }
 

@@ -2,7 +2,6 @@
 // that leaves nothing behind.
 
 #include "geometry/run/conversion_run.h"
-#include "geometry/io_status.h"
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -115,7 +114,6 @@ TEST_F(RunProgress, ACancelledRunStopsAtItsBlockAndLeavesNoOutput)
         EXPECT_EQ(result.geometries, 0);
         EXPECT_EQ(recorder.calls.size(), stop_at);  // not a block more
         EXPECT_EQ(entries(), std::vector<std::string>{"in.geom"}) << stop_at;
-        EXPECT_EQ(geometry::status_query(), 0);
 
         // The input is released: it can be opened for writing again.
         platform::File file;

@@ -2,7 +2,7 @@
 
 #include "geometry/atom_line.h"
 #include "geometry/io_status.h"
-#include "geometry/text_file.h"
+#include "geometry/input_file.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,11 @@ geometry::AtomRecord by_definition(const std::string& line, geometry::AtomLayout
 {
     testing_support::TempFolder folder;
     testing_support::write_file(folder / "line", line);
-    geometry::TextFile file;
-    file.open_for_reading(folder / "line");
+    geometry::IoStatus status;
+    geometry::InputFile file{status};
+    file.open(folder / "line");
     geometry::AtomRecord atom;
     geometry::read_atom_field_by_field(file, layout, atom);
-    geometry::clear_status();
     return atom;
 }
 

@@ -1,8 +1,8 @@
 #include "tests/reference/atom_line_differences.h"
 
 #include "geometry/atom_line.h"
+#include "geometry/input_file.h"
 #include "geometry/io_status.h"
-#include "geometry/text_file.h"
 #include "geometry/written_columns.h"
 #include "platform/errors.h"
 
@@ -14,11 +14,11 @@ namespace {
 
 using geometry::AtomLayout;
 using geometry::AtomRecord;
-using geometry::TextFile;
+using geometry::InputFile;
 
 struct Shortcut {
     const char* name;
-    bool (*read)(TextFile&, AtomLayout, AtomRecord&);
+    bool (*read)(InputFile&, AtomLayout, AtomRecord&);
     bool built;  // one not built takes no line, which is checked all the same
 };
 const Shortcut shortcuts[] = {
@@ -29,10 +29,9 @@ const Shortcut shortcuts[] = {
 // The file at the start of its atom `index`: after the title line and the
 // atoms before it, as the definition reads them. False where one of those
 // raises an error.
-bool open_at(TextFile& file, const std::string& path, AtomLayout layout, int index)
+bool open_at(InputFile& file, const std::string& path, AtomLayout layout, int index)
 {
-    geometry::clear_status();  // whatever the read before left
-    file.open_for_reading(path, platform::Names::literal);
+    file.open(path, platform::Names::literal);
     file.skip_line();
     AtomRecord skipped;
     try {
@@ -41,14 +40,14 @@ bool open_at(TextFile& file, const std::string& path, AtomLayout layout, int ind
     } catch (const platform::Error&) {
         return false;
     }
-    geometry::clear_status();
+    file.status().clear();
     return true;
 }
 
 // What a read gave: every field's bits, or the error it raised; the
 // status; the characters consumed; the line of a field noted in a rest
 // thrown away.
-std::string outcome(const AtomRecord& atom, const std::string& error, const TextFile& file)
+std::string outcome(const AtomRecord& atom, const std::string& error, const InputFile& file)
 {
     std::string seen = error;
     const auto add = [&](const char* format, auto value) {
@@ -64,7 +63,7 @@ std::string outcome(const AtomRecord& atom, const std::string& error, const Text
             add(" %d", bond);
         add(" %a", atom.last);
     }
-    add(" /%d", geometry::status_query());
+    add(" /%d", file.status().query());
     add(" @%lld", static_cast<long long>(file.consumed()));
     add(" ^%lld", static_cast<long long>(file.first_skipped_field_line()));
     return seen;
@@ -73,7 +72,8 @@ std::string outcome(const AtomRecord& atom, const std::string& error, const Text
 std::string difference(const std::string& path, AtomLayout layout, std::size_t block, int index,
                        const Shortcut& shortcut, std::set<std::string>* taken)
 {
-    TextFile file{block};
+    geometry::IoStatus status;
+    InputFile file{status, block};
     if (!open_at(file, path, layout, index))
         return "";
     const std::string before = outcome({}, "not taken", file);
@@ -86,7 +86,8 @@ std::string difference(const std::string& path, AtomLayout layout, std::size_t b
         taken->insert(shortcut.name);
     const std::string by_shortcut = outcome(atom, "", file);
 
-    TextFile definition_file{block};
+    geometry::IoStatus definition_status;
+    InputFile definition_file{definition_status, block};
     open_at(definition_file, path, layout, index);
     std::string error;
     try {

@@ -1,5 +1,6 @@
+#include "geometry/input_file.h"
 #include "geometry/io_status.h"
-#include "geometry/text_file.h"
+#include "geometry/output_file.h"
 #include "platform/errors.h"
 #include "tests/support/temp_folder.h"
 
@@ -12,47 +13,47 @@ using testing_support::write_file;
 
 namespace {
 
-class TextFileReading : public ::testing::Test {
+class InputFileReading : public ::testing::Test {
 protected:
     void open(const std::string& bytes)
     {
         write_file(path, bytes);
-        geometry::clear_status();
-        file.open_for_reading(path);
+        file.open(path);
     }
 
     TempFolder folder;
     std::string path = folder / "in.geom";
-    geometry::TextFile file{128};
+    geometry::IoStatus status;
+    geometry::InputFile file{status, 128};
 };
 
-TEST_F(TextFileReading, IntegerTokensEndAfter32Characters)
+TEST_F(InputFileReading, IntegerTokensEndAfter32Characters)
 {
     open("1234567890123456789012345678901234567890 5");
     file.read_integer();  // the first 32 digits: out of range
-    EXPECT_EQ(geometry::status_query(), 106);
+    EXPECT_EQ(status.query(), 106);
     EXPECT_EQ(file.read_integer(), 34567890);
     EXPECT_EQ(file.read_integer(), 5);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
-TEST_F(TextFileReading, RealTokensEndAfter64Characters)
+TEST_F(InputFileReading, RealTokensEndAfter64Characters)
 {
     open("1" + std::string(69, '0') + " 2.5");
     EXPECT_EQ(file.read_real(), 1e63);
     EXPECT_EQ(file.read_real(), 0.0);  // the six zeros left over
     EXPECT_EQ(file.read_real(), 2.5);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
-TEST_F(TextFileReading, EndOfInputTestConsumesNothing)
+TEST_F(InputFileReading, EndOfInputTestConsumesNothing)
 {
     open(" \r\n\x1a" "5");
     EXPECT_FALSE(file.at_end());
     EXPECT_FALSE(file.at_end());
     EXPECT_EQ(file.read_integer(), 0);  // meets the Ctrl-Z
     EXPECT_TRUE(file.at_end());
-    geometry::TextFile copy;
+    geometry::OutputFile copy{status};
     copy.create(folder / "copy");
     EXPECT_TRUE(file.copy_line_to(copy));  // only a line copy passes it
     copy.close();
@@ -60,16 +61,16 @@ TEST_F(TextFileReading, EndOfInputTestConsumesNothing)
     EXPECT_TRUE(file.at_end());
 }
 
-TEST_F(TextFileReading, StatusQueryReturnsAndClears)
+TEST_F(InputFileReading, StatusQueryReturnsAndClears)
 {
     open("x 7");
     EXPECT_EQ(file.read_integer(), 0);
     EXPECT_EQ(file.read_integer(), 7);
-    EXPECT_EQ(geometry::status_query(), 106);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 106);
+    EXPECT_EQ(status.query(), 0);
 }
 
-TEST_F(TextFileReading, CloseRaisesWhateverFailureIsPending)
+TEST_F(InputFileReading, CloseRaisesWhateverFailureIsPending)
 {
     open("x");
     file.read_integer();
@@ -80,28 +81,28 @@ TEST_F(TextFileReading, CloseRaisesWhateverFailureIsPending)
         EXPECT_EQ(error.code(), 106);
         EXPECT_STREQ(error.what(), "Invalid numeric input");
     }
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
 // Each token read where it stands in a block or gathered across blocks,
 // the block's end anywhere in it, gives the same values and failures.
-TEST(TextFileBlocks, FieldsAreTheSameWhereverTheBlocksEnd)
+TEST(InputFileBlocks, FieldsAreTheSameWhereverTheBlocksEnd)
 {
     TempFolder folder;
     const std::string path = folder / "in.geom";
     write_file(path, "  12 -3.25\t7\r\n0x1F 1e3 -0 .5 123456789 1234567890 9.99e2 " + std::string(70, '7')
                          + " -1.596321 1.5x 4 \n\r\n 26.0738\x1a 5");
     const auto reads = [&](std::size_t block) {
-        geometry::status_query();
-        geometry::TextFile file{block};
-        file.open_for_reading(path);
+        geometry::IoStatus status;
+        geometry::InputFile file{status, block};
+        file.open(path);
         std::ostringstream seen;
         for (char kind : std::string("IRIIRRRIIRRRRRIRIR")) {
             if (kind == 'I')
                 seen << file.read_integer();
             else
                 seen << std::hexfloat << file.read_real();
-            seen << '/' << geometry::status_query() << ' ';
+            seen << '/' << status.query() << ' ';
         }
         seen << file.at_end();
         return seen.str();
@@ -117,21 +118,21 @@ TEST(TextFileBlocks, FieldsAreTheSameWhereverTheBlocksEnd)
 }
 
 // Separators in a run across many blocks, as a damaged file may hold.
-TEST(TextFileBlocks, ALongRunOfSeparators)
+TEST(InputFileBlocks, ALongRunOfSeparators)
 {
     TempFolder folder;
     const std::string path = folder / "in.geom";
     write_file(path, std::string(4'000'000, ' ') + "\r\n\t 7");
-    geometry::status_query();
-    geometry::TextFile file{16};
-    file.open_for_reading(path);
+    geometry::IoStatus status;
+    geometry::InputFile file{status, 16};
+    file.open(path);
     EXPECT_EQ(file.read_integer(), 7);
-    EXPECT_EQ(geometry::status_query(), 0);
+    EXPECT_EQ(status.query(), 0);
 }
 
 // The line of the first failure counts every line feed before it, in
 // every block read before.
-TEST(TextFileBlocks, FirstFailureNamesItsLine)
+TEST(InputFileBlocks, FirstFailureNamesItsLine)
 {
     TempFolder folder;
     const std::string path = folder / "in.geom";
@@ -141,19 +142,15 @@ TEST(TextFileBlocks, FirstFailureNamesItsLine)
     // 600 blank lines: more line feeds in a row than a byte counts.
     write_file(path, lines + std::string(600, '\n') + "  x\n");
     for (std::size_t block : {1u, 7u, 128u, 255u, 256u, 1000u, 65536u}) {
-        geometry::status_query();
-        geometry::TextFile file{block};
-        file.open_for_reading(path);
-        while (!file.at_end() && geometry::status_query() == 0) {
+        geometry::IoStatus status;
+        geometry::InputFile file{status, block};
+        file.open(path);
+        while (!file.at_end() && status.query() == 0) {
             file.read_integer();
             file.skip_line();
         }
         EXPECT_EQ(file.first_failure().line, 3601) << block;
     }
-    // The failing line is the last: the loop ends at the end of the file
-    // without asking the status, which the next test of this thread would
-    // find.
-    geometry::clear_status();
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
-#include "geometry/text_file.h"
+#include "geometry/input_file.h"
 
 #include "geometry/numbers/integer_field.h"
-#include "geometry/io_status.h"
 #include "geometry/numbers/real_reading.h"
-#include "geometry/numbers/real_writing.h"
 #include "geometry/numbers/separators.h"
 #include "platform/errors.h"
 
@@ -32,149 +30,62 @@ std::int64_t count_line_feeds(const char* begin, const char* end)
     return count;
 }
 
-// Open, create and close end here: any failure recorded by then, whatever
-// set it, is raised once and cleared.
-void raise_pending_status()
-{
-    if (std::int32_t status = status_query())
-        throw platform::IoError(status);
-}
-
 }  // namespace
 
-TextFile::TextFile(std::size_t block_size)
-    : block_size_(std::max<std::size_t>(block_size, 1)), buffer_(block_size_ + 1, ctrl_z)
+void InputFile::release() noexcept
 {
-}
-
-TextFile::~TextFile() { release(); }
-
-void TextFile::release() noexcept
-{
-    if (mode_ == Mode::closed)
+    if (!open_)
         return;
-    // A run ended by an error still keeps what it wrote, unless it was
-    // writing a replacement; its failures are not reported and must not
-    // leak into the status.
-    std::int32_t saved = status_query();
-    if (mode_ == Mode::writing && !replacing_)
-        flush();
+    // Failures of a file released after an error are not reported and must
+    // not leak into the status.
+    std::int32_t saved = status_->query();
     file_.close();
-    replacement_.cancel();
-    replacing_ = false;
-    mode_ = Mode::closed;
-    set_status(saved);
+    open_ = false;
+    status_->set(saved);
 }
 
-void TextFile::open_for_reading(std::string_view path, platform::Names names, platform::Fifo fifo)
+void InputFile::open(std::string_view path, platform::Names names, platform::Fifo fifo)
 {
     release();
-    start(platform::open_existing(path, platform::Access::read, file_, names, fifo), Mode::reading);
-}
-
-void TextFile::create(std::string_view path, platform::Names names)
-{
-    release();
-    start(platform::create_always(path, platform::Access::write, file_, names), Mode::writing);
-}
-
-void TextFile::create_replacing(std::string_view path)
-{
-    release();
-    replacing_ = true;
-    start(replacement_.begin(path, file_), Mode::writing);
-}
-
-void TextFile::open_descriptor(int descriptor)
-{
-    release();
-    start(platform::open_descriptor(descriptor, file_), Mode::writing);
-}
-
-void TextFile::start(int open_code, Mode mode)
-{
-    if (open_code != 0) {
-        set_status(open_code);
-        replacing_ = false;
-    } else {
-        mode_ = mode;
-    }
-    position_ = filled_ = 0;
-    buffer_[0] = ctrl_z;
+    begin(platform::open_existing(path, platform::Access::read, file_, names, fifo));
+    filled_ = 0;
     lines_before_block_ = 0;
     bytes_read_ = 0;
-    size_ = mode_ == Mode::reading ? file_.size() : -1;
-    first_failure_ = {};
+    size_ = open_ ? file_.size() : -1;
     first_skipped_field_line_ = 0;
-    companion_failed_ = false;
     raise_pending_status();
 }
 
-void TextFile::close(platform::Replacement* companion)
+void InputFile::close()
 {
-    if (mode_ == Mode::writing)
-        flush();
-    if (mode_ != Mode::closed) {
+    if (open_) {
         if (int code = file_.close())
-            set_status(code);
+            status_->set(code);
     }
-    companion_failed_ = false;
-    if (replacing_ || companion) {
-        // The old files go only for whole new ones.
-        std::int32_t failure = status_query();
-        if (failure == 0)
-            failure = first_failure_.code;
-        if (failure == 0) {
-            // This file first: a kill between the two renames leaves it new,
-            // the one the user asked for, beside its companion's old file.
-            platform::Replacement* failed = nullptr;
-            failure = companion ? platform::Replacement::finish_together(replacement_, *companion, &failed)
-                                : replacement_.finish();
-            companion_failed_ = companion && failed == companion;
-        }
-        if (companion)
-            companion->cancel();
-        replacement_.cancel();
-        replacing_ = false;
-        set_status(failure);
-    }
-    mode_ = Mode::closed;
+    open_ = false;
     raise_pending_status();
 }
 
-bool TextFile::writes_same_file_as(const platform::File& other) const
+void InputFile::fail(std::int32_t code, Failure::Item item)
 {
-    return mode_ == Mode::writing && platform::same_file(file_, other);
+    if (BlockFile::fail(code, item))
+        first_failure_.line = line_at_position();
 }
 
-void TextFile::fail(std::int32_t code, Failure::Item item)
-{
-    set_status(code);
-    if (first_failure_.code != 0)
-        return;
-    first_failure_ = {code, item, 0};
-    if (mode_ == Mode::reading) {
-        const char* begin = buffer_.data();
-        first_failure_.line = lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
-    }
-}
-
-std::int64_t TextFile::line_at_position() const
+std::int64_t InputFile::line_at_position() const
 {
     const char* begin = buffer_.data();
     return lines_before_block_ + count_line_feeds(begin, begin + position_) + 1;
 }
 
-void TextFile::note_first_skipped_field() { first_skipped_field_line_ = line_at_position(); }
+void InputFile::note_first_skipped_field() { first_skipped_field_line_ = line_at_position(); }
 
-// ---- reading
-
-bool TextFile::fill()
+bool InputFile::fill()
 {
     lines_before_block_ += count_line_feeds(buffer_.data(), buffer_.data() + filled_);
     position_ = filled_ = 0;
     buffer_[0] = ctrl_z;
-    if (mode_ != Mode::reading)
+    if (!open_)
         return false;
     std::size_t got = 0;
     const int code = file_.read(buffer_.data(), block_size_, got);
@@ -190,14 +101,14 @@ bool TextFile::fill()
     return got > 0;
 }
 
-int TextFile::peek()
+int InputFile::peek()
 {
     if (position_ == filled_ && !fill())
         return end_of_input;
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
-bool TextFile::copy_line_to(TextSink& output)
+bool InputFile::copy_line_to(TextSink& output)
 {
     while (position_ < filled_ || fill()) {
         const char* begin = buffer_.data() + position_;
@@ -220,7 +131,7 @@ bool TextFile::copy_line_to(TextSink& output)
     return true;
 }
 
-void TextFile::skip_line()
+void InputFile::skip_line()
 {
     while (position_ < filled_ || fill()) {
         const char* const data = buffer_.data();
@@ -236,7 +147,7 @@ void TextFile::skip_line()
     }
 }
 
-void TextFile::skip_line_noting_fields()
+void InputFile::skip_line_noting_fields()
 {
     for (int c = peek(); c != end_of_input && c != '\n' && c != ctrl_z; c = peek()) {
         if (!is_separator(static_cast<char>(c))) {
@@ -248,13 +159,13 @@ void TextFile::skip_line_noting_fields()
     skip_line();
 }
 
-bool TextFile::at_end()
+bool InputFile::at_end()
 {
     int c = peek();
     return c == end_of_input || c == ctrl_z;
 }
 
-bool TextFile::skip_separators()
+bool InputFile::skip_separators()
 {
     for (;;) {
         const char* const data = buffer_.data();
@@ -275,9 +186,9 @@ bool TextFile::skip_separators()
     }
 }
 
-bool TextFile::next_block() { return fill(); }
+bool InputFile::next_block() { return fill(); }
 
-std::string_view TextFile::collect_token(char* token, std::size_t limit)
+std::string_view InputFile::collect_token(char* token, std::size_t limit)
 {
     // Most tokens lie within the block and are parsed where they stand;
     // one that runs to the block's end is gathered across blocks.
@@ -299,7 +210,7 @@ std::string_view TextFile::collect_token(char* token, std::size_t limit)
     return {token, length};
 }
 
-std::int32_t TextFile::read_integer()
+std::int32_t InputFile::read_integer()
 {
     if (!skip_separators())
         return 0;
@@ -311,7 +222,7 @@ std::int32_t TextFile::read_integer()
     return read_integer_token();
 }
 
-std::int32_t TextFile::read_integer_token()
+std::int32_t InputFile::read_integer_token()
 {
     char token[integer_token_limit];
     IntegerParse parsed = parse_integer(collect_token(token, integer_token_limit));
@@ -320,7 +231,7 @@ std::int32_t TextFile::read_integer_token()
     return parsed.value;
 }
 
-double TextFile::read_real()
+double InputFile::read_real()
 {
     if (!skip_separators())
         return 0.0;
@@ -332,7 +243,7 @@ double TextFile::read_real()
     return read_real_token();
 }
 
-double TextFile::read_real_token()
+double InputFile::read_real_token()
 {
     char token[real_token_limit];
     RealParse parsed = parse_real(collect_token(token, real_token_limit));
@@ -343,74 +254,5 @@ double TextFile::read_real_token()
     }
     return parsed.value;
 }
-
-// ---- writing
-
-bool TextFile::flush()
-{
-    std::size_t written = 0;
-    while (written < position_) {
-        std::size_t done = 0;
-        int code = file_.write(buffer_.data() + written, position_ - written, done);
-        if (code == 0 && done == 0)
-            code = platform::code::disk_full;  // a device that accepts nothing
-        if (code != 0) {
-            fail(code, Failure::Item::block);
-            position_ = 0;  // the buffered characters are lost
-            return false;
-        }
-        written += done;
-    }
-    position_ = 0;
-    return true;
-}
-
-bool TextFile::write_item(std::string_view item)
-{
-    if (mode_ != Mode::writing)
-        return true;
-    while (!item.empty()) {
-        std::size_t room = block_size_ - position_;
-        std::size_t n = std::min(room, item.size());
-        std::memcpy(buffer_.data() + position_, item.data(), n);
-        position_ += n;
-        item.remove_prefix(n);
-        if (position_ == block_size_ && !flush())
-            return false;  // the rest of the item is dropped
-    }
-    return true;
-}
-
-bool TextFile::write_text(std::string_view text) { return write_item(text); }
-
-void TextFile::write_items(std::string_view text, std::span<const std::uint16_t> item_ends)
-{
-    if (mode_ != Mode::writing)
-        return;
-    // Text shorter than the room left fills no block, so nothing is written
-    // to the file, nothing can fail, and the items go in as one.
-    if (text.size() < block_size_ - position_) {
-        std::memcpy(buffer_.data() + position_, text.data(), text.size());
-        position_ += text.size();
-        return;
-    }
-    std::size_t begin = 0;
-    for (std::size_t end : item_ends) {
-        write_item(text.substr(begin, end - begin));
-        begin = end;
-    }
-}
-
-void TextFile::write_integer(std::int32_t value, int width)
-{
-    write_item(format_integer(value, width).view());
-}
-
-void TextFile::write_real(double value, int width, int decimals)
-{
-    write_item(format_real(value, width, decimals).view());
-}
-
-void TextFile::write_line_end() { write_item("\r\n"); }
 
 }  // namespace geometry
