@@ -51,7 +51,16 @@ keys() {
   sleep 0.2
 }
 
+# Text with a letter outside ASCII comes through the clipboard, as a
+# paste: xdotool types such a letter by lending it a key for a moment, and
+# on a busy machine Wine may read the key after it was given back.
 type_text() {
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+    printf '%s' "$1" | xclip -selection clipboard -i
+    sleep 0.2
+    keys ctrl+v
+    return
+  fi
   xdotool type --delay 40 -- "$1"
   sleep 0.2
 }

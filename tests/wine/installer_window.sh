@@ -105,8 +105,7 @@ ls "$drive_c/windows" | grep -qx fonts && fail "a second fonts folder was made b
 
 echo "== installer.exe: CONFIG.ZUN in the ANSI code page"
 install 'c:\Müller'
-# Code page 1252, as Wine gives LC_ALL=C: ü is FC. (One letter outside
-# ASCII: xdotool lends them all one key, whose change Wine does not follow.)
+# Code page 1252, as Wine gives LC_ALL=C: ü is FC.
 config=$(find "$drive_c" -maxdepth 2 -name CONFIG.ZUN -path '*ller*' | head -n 1)
 grep -q $'^c:\\\\M\xfcller\r$' "$config" 2>/dev/null || fail "CONFIG.ZUN does not name c:\\Müller in code page 1252"
 
