@@ -1,5 +1,5 @@
 // Angle text in: either an angle in radians or one of the two messages,
-// each as the described steps give it (angle_reference.h): the same bits,
+// each as the plain steps give it (angle_reference.h): the same bits,
 // or the same message.
 
 #include "fuzz/angle_reference.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The angle conversion as its steps are described, one after another, for
+// The angle conversion in its plain steps, one after another, for
 // angle_fuzz to hold geometry::angle_to_radians to, bit for bit: the text
 // scanned first and judged whole, the value built after it, every step
 // rounded to extended and checked on its own for overflow.
