@@ -1,8 +1,8 @@
 // Scenes from random bytes through the picture of a turn: whatever the
 // title, the coordinates (non-finite and huge among them) and the leading
 // integers, the SVG stays within its size and well formed. With a byte
-// limit of its own, small enough to be reached, a picture gives way as
-// described: bonds first (its caption then says so), then all but a note.
+// limit of its own, small enough to be reached, a picture gives way in its own order:
+// bonds first (its caption then says so), then all but a note.
 //
 // Bytes: the axis and flags (bit 4: a byte limit in the next two bytes,
 // 4096 + 16 times their value, little-endian), the title's length (two bytes) and bytes, the
